@@ -1,0 +1,34 @@
+# Compiler settings shared by every target, and the helper that declares one library per folder.
+
+find_program(SR_CCACHE ccache)
+if(SR_CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${SR_CCACHE})
+endif()
+
+add_library(sr_options INTERFACE)
+target_compile_options(sr_options INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
+                                            -Woverloaded-virtual -Wimplicit-fallthrough)
+if(SR_WARNINGS_AS_ERRORS)
+  target_compile_options(sr_options INTERFACE -Werror)
+endif()
+if(SR_SANITIZE)
+  list(JOIN SR_SANITIZE "," _sr_sanitizers)
+  target_compile_options(sr_options INTERFACE -fsanitize=${_sr_sanitizers} -fno-omit-frame-pointer
+                                              -fno-sanitize-recover=all)
+  target_link_options(sr_options INTERFACE -fsanitize=${_sr_sanitizers})
+endif()
+
+# sr_add_library(<folder-target> ALIAS <Ns::Name> [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+# Builds every .cpp of the current folder into one static library whose headers are included
+# from the repository root ("engine/core/GameObject.h").
+function(sr_add_library target)
+  cmake_parse_arguments(ARG "" "ALIAS" "PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} STATIC ${sources} ${headers})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE sr_options ${ARG_PRIVATE_DEPS})
+  if(ARG_ALIAS)
+    add_library(${ARG_ALIAS} ALIAS ${target})
+  endif()
+endfunction()

@@ -1,0 +1,256 @@
+#include "engine/core/KeyValueStore.h"
+
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFormat = 1;
+
+fs::path TempPathOf(const fs::path& file) { return fs::path(file.string() + ".tmp"); }
+
+fs::path AsidePathOf(const fs::path& file) {
+    fs::path candidate(file.string() + ".damaged");
+    std::error_code ec;
+    for (int n = 1; fs::exists(candidate, ec); ++n) {
+        candidate = fs::path(file.string() + ".damaged-" + std::to_string(n));
+    }
+    return candidate;
+}
+
+// Reads {"format": 1, "values": {"key": {"int": 3} | {"float": 0.5} | {"string": "x"}}}.
+bool Parse(const std::string& text, std::map<std::string, std::variant<int, float, std::string>, std::less<>>& out,
+           std::string& problem) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        problem = e.what();
+        return false;
+    }
+    if (!doc.is_object() || !doc.contains("values") || !doc["values"].is_object()) {
+        problem = "no \"values\" object";
+        return false;
+    }
+    if (!doc.contains("format") || doc["format"] != kFormat) {
+        problem = "unknown format";
+        return false;
+    }
+    for (auto it = doc["values"].begin(); it != doc["values"].end(); ++it) {
+        const json& v = it.value();
+        if (!v.is_object() || v.size() != 1) {
+            problem = "value of '" + it.key() + "' is malformed";
+            return false;
+        }
+        if (v.contains("int") && v["int"].is_number_integer() &&
+            v["int"].get<int64_t>() >= std::numeric_limits<int>::min() &&
+            v["int"].get<int64_t>() <= std::numeric_limits<int>::max()) {
+            out[it.key()] = v["int"].get<int>();
+        } else if (v.contains("float") && v["float"].is_number()) {
+            out[it.key()] = v["float"].get<float>();
+        } else if (v.contains("string") && v["string"].is_string()) {
+            out[it.key()] = v["string"].get<std::string>();
+        } else {
+            problem = "value of '" + it.key() + "' is malformed";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(fs::path file) : m_file(std::move(file)) { Load(); }
+
+void KeyValueStore::Load() {
+    std::error_code ec;
+    // A temporary file left behind by an interrupted write is never newer than a complete one.
+    fs::remove(TempPathOf(m_file), ec);
+    if (!fs::exists(m_file, ec)) {
+        return;
+    }
+    std::string problem;
+    std::ifstream in(m_file, std::ios::binary);
+    if (in) {
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        in.close();
+        if (Parse(buffer.str(), m_values, problem)) {
+            return;
+        }
+    } else {
+        problem = "the file cannot be opened";
+    }
+    m_values.clear();
+    const fs::path aside = AsidePathOf(m_file);
+    fs::rename(m_file, aside, ec);
+    if (ec) {
+        m_protectFile = true;
+        Log::Error(Format("The stored settings in '{0}' could not be read ({1}) nor moved to '{2}' "
+                          "({3}); the game starts from defaults and will not overwrite the file",
+                          m_file.string(), problem, aside.string(), ec.message()));
+        return;
+    }
+    Log::Warning(Format("The stored settings in '{0}' could not be read ({1}); the file was moved "
+                        "to '{2}' and the game starts from defaults",
+                        m_file.string(), problem, aside.string()));
+}
+
+int KeyValueStore::GetInt(std::string_view key, int fallback) const {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        return fallback;
+    }
+    const int* v = std::get_if<int>(&it->second);
+    return v ? *v : fallback;
+}
+
+float KeyValueStore::GetFloat(std::string_view key, float fallback) const {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        return fallback;
+    }
+    const float* v = std::get_if<float>(&it->second);
+    return v ? *v : fallback;
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view fallback) const {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        return std::string(fallback);
+    }
+    const std::string* v = std::get_if<std::string>(&it->second);
+    return v ? *v : std::string(fallback);
+}
+
+void KeyValueStore::Set(std::string_view key, Value value) {
+    auto it = m_values.find(key);
+    if (it != m_values.end()) {
+        if (it->second == value) {
+            return;
+        }
+        it->second = std::move(value);
+    } else {
+        m_values.emplace(std::string(key), std::move(value));
+    }
+    m_dirty = true;
+}
+
+void KeyValueStore::SetInt(std::string_view key, int value) { Set(key, value); }
+void KeyValueStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const { return m_values.find(key) != m_values.end(); }
+
+void KeyValueStore::DeleteKey(std::string_view key) {
+    auto it = m_values.find(key);
+    if (it != m_values.end()) {
+        m_values.erase(it);
+        m_dirty = true;
+    }
+}
+
+void KeyValueStore::DeleteAll() {
+    if (!m_values.empty()) {
+        m_values.clear();
+        m_dirty = true;
+    }
+}
+
+bool KeyValueStore::Flush() {
+    if (!m_dirty) {
+        return true;
+    }
+    if (m_protectFile) {
+        Log::Error(Format("Settings not saved: '{0}' holds unreadable settings that are kept as "
+                          "they are",
+                          m_file.string()));
+        return false;
+    }
+    json values = json::object();
+    for (const auto& [key, value] : m_values) {
+        if (const int* i = std::get_if<int>(&value)) {
+            values[key] = {{"int", *i}};
+        } else if (const float* f = std::get_if<float>(&value)) {
+            values[key] = {{"float", *f}};
+        } else {
+            values[key] = {{"string", std::get<std::string>(value)}};
+        }
+    }
+    const std::string text = json{{"format", kFormat}, {"values", values}}.dump(2) + "\n";
+
+    std::error_code ec;
+    if (m_file.has_parent_path()) {
+        fs::create_directories(m_file.parent_path(), ec);
+    }
+    const fs::path temp = TempPathOf(m_file);
+    auto fail = [&](const std::string& what) {
+        Log::Error(Format("Settings not saved to '{0}': {1}", m_file.string(), what));
+        fs::remove(temp, ec);
+        return false;
+    };
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return fail("cannot create '" + temp.string() + "'");
+    }
+    size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n <= 0) {
+            ::close(fd);
+            return fail("cannot write '" + temp.string() + "'");
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        return fail("cannot flush '" + temp.string() + "'");
+    }
+    if (m_beforeReplace && !m_beforeReplace()) {
+        return false;
+    }
+    if (std::rename(temp.c_str(), m_file.c_str()) != 0) {
+        return fail("cannot replace it with '" + temp.string() + "'");
+    }
+    m_dirty = false;
+    return true;
+}
+
+int Prefs::GetInt(std::string_view key, int fallback) {
+    return Runtime::Current().Store().GetInt(key, fallback);
+}
+float Prefs::GetFloat(std::string_view key, float fallback) {
+    return Runtime::Current().Store().GetFloat(key, fallback);
+}
+std::string Prefs::GetString(std::string_view key, std::string_view fallback) {
+    return Runtime::Current().Store().GetString(key, fallback);
+}
+void Prefs::SetInt(std::string_view key, int value) { Runtime::Current().Store().SetInt(key, value); }
+void Prefs::SetFloat(std::string_view key, float value) {
+    Runtime::Current().Store().SetFloat(key, value);
+}
+void Prefs::SetString(std::string_view key, std::string_view value) {
+    Runtime::Current().Store().SetString(key, value);
+}
+bool Prefs::HasKey(std::string_view key) { return Runtime::Current().Store().HasKey(key); }
+void Prefs::DeleteKey(std::string_view key) { Runtime::Current().Store().DeleteKey(key); }
+void Prefs::DeleteAll() { Runtime::Current().Store().DeleteAll(); }
+bool Prefs::Save() { return Runtime::Current().Store().Flush(); }
+
+}  // namespace engine

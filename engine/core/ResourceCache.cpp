@@ -1,0 +1,248 @@
+#include "engine/core/ResourceCache.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::map<std::string, ResourceCache::FileLoader, std::less<>>& FileLoaders() {
+    static std::map<std::string, ResourceCache::FileLoader, std::less<>> loaders;
+    return loaders;
+}
+
+std::string LastPart(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace
+
+ResourceCache::ResourceCache(fs::path contentDir, const ProjectSettings& settings)
+    : m_contentDir(std::move(contentDir)), m_settings(settings) {}
+
+ResourceCache::~ResourceCache() = default;
+
+void ResourceCache::RegisterFileLoader(std::string extension, FileLoader loader) {
+    FileLoaders()[std::move(extension)] = std::move(loader);
+}
+
+bool ResourceCache::IsValidPath(std::string_view path, std::string& error) {
+    if (path.empty()) {
+        error = "an empty content path";
+        return false;
+    }
+    if (path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find(':') != std::string_view::npos) {
+        error = "content path '" + std::string(path) + "' must be relative, with '/' between parts";
+        return false;
+    }
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t slash = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, slash - start);
+        if (part.empty() || part == "." || part == "..") {
+            error = "content path '" + std::string(path) + "' has an empty, '.' or '..' part";
+            return false;
+        }
+        start = slash + 1;
+    }
+    return true;
+}
+
+std::optional<fs::path> ResourceCache::Locate(std::string_view path, std::string& error) const {
+    if (!IsValidPath(path, error)) {
+        return std::nullopt;
+    }
+    std::string tried;
+    std::vector<std::string> extensions{".json"};
+    for (const auto& [ext, loader] : FileLoaders()) {
+        extensions.push_back(ext);
+    }
+    for (const std::string& ext : extensions) {
+        fs::path file = m_contentDir / (std::string(path) + ext);
+        std::error_code ec;
+        if (fs::is_regular_file(file, ec)) {
+            return file;
+        }
+        tried += tried.empty() ? ext : ", " + ext;
+    }
+    error = "no content file for '" + std::string(path) + "' (looked for " + tried + " in " +
+            m_contentDir.string() + ")";
+    return std::nullopt;
+}
+
+bool ResourceCache::ReadJsonFile(const fs::path& file, json& out, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot open the file";
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    try {
+        out = json::parse(buffer.str());
+    } catch (const json::parse_error& e) {
+        // nlohmann's text already says where: "parse error at line 3, column 7: ...".
+        std::string what = e.what();
+        const size_t close = what.find("] ");
+        error = "not valid JSON: " + (close != std::string::npos ? what.substr(close + 2) : what);
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<Asset> ResourceCache::Load(std::string_view path, const AssetType& expected,
+                                           std::vector<ContentError>& errors) {
+    if (auto it = m_cache.find(path); it != m_cache.end()) {
+        if (!expected.IsInstance(*it->second)) {
+            errors.push_back({std::string(path), "", "expected a " + expected.Name() + ", but '" +
+                                                         std::string(path) + "' is another kind"});
+            return nullptr;
+        }
+        return it->second;
+    }
+    std::string error;
+    auto file = Locate(path, error);
+    if (!file) {
+        errors.push_back({m_contentDir.string(), "", error});
+        return nullptr;
+    }
+    if (m_loading.count(path)) {
+        errors.push_back({file->string(), "", "'" + std::string(path) + "' contains itself"});
+        return nullptr;
+    }
+    m_loading.emplace(path);
+    const size_t before = errors.size();
+    std::shared_ptr<Asset> asset = LoadFile(*file, path, errors);
+    m_loading.erase(m_loading.find(path));
+    if (!asset || errors.size() != before) {
+        return nullptr;
+    }
+    if (!expected.IsInstance(*asset)) {
+        errors.push_back({file->string(), "/kind",
+                          "expected a " + expected.Name() + ", found another kind of asset"});
+        return nullptr;
+    }
+    asset->SetName(LastPart(path));
+    asset->SetPath(std::string(path));
+    m_cache.emplace(std::string(path), asset);
+    return asset;
+}
+
+std::shared_ptr<Asset> ResourceCache::LoadFile(const fs::path& file, std::string_view path,
+                                               std::vector<ContentError>& errors) {
+    LoadContext ctx(*this, file.string(), std::string(path), errors);
+    const std::string ext = file.extension().string();
+    if (ext != ".json") {
+        auto it = FileLoaders().find(ext);
+        return it != FileLoaders().end() ? it->second(file, ctx) : nullptr;
+    }
+    json doc;
+    std::string error;
+    if (!ReadJsonFile(file, doc, error)) {
+        ctx.Error("", error);
+        return nullptr;
+    }
+    if (!doc.is_object() || !doc.contains("kind") || !doc["kind"].is_string()) {
+        ctx.Error("/kind", "a content file must be an object with a \"kind\"");
+        return nullptr;
+    }
+    const std::string kind = doc["kind"].get<std::string>();
+    const AssetType* type = TypeRegistry::Get().FindAsset(kind);
+    if (!type) {
+        ctx.Error("/kind", "unknown kind '" + kind + "'");
+        return nullptr;
+    }
+    if (type->CustomLoader()) {
+        return type->CustomLoader()(doc, ctx);
+    }
+    std::shared_ptr<Asset> asset = type->Create();
+    if (!asset) {
+        ctx.Error("/kind", "assets of kind '" + kind + "' cannot be loaded from a file");
+        return nullptr;
+    }
+    ctx.ReadMembers(doc, type->Members(), type->OwnerOf(*asset), "", {"kind"});
+    return asset;
+}
+
+std::shared_ptr<Asset> ResourceCache::LoadLogged(std::string_view path, const AssetType& expected) {
+    std::vector<ContentError> errors;
+    auto asset = Load(path, expected, errors);
+    for (const ContentError& e : errors) {
+        Log::Error(e.ToString());
+    }
+    if (!asset && errors.empty()) {
+        Log::Error(Format("Cannot load '{0}'", path));
+    }
+    return asset;
+}
+
+void ResourceCache::AddBuiltin(std::string path, std::shared_ptr<Asset> asset) {
+    asset->SetName(LastPart(path));
+    asset->SetPath(path);
+    m_builtin.insert(path);
+    m_cache[std::move(path)] = std::move(asset);
+}
+
+size_t ResourceCache::UnloadUnused() {
+    size_t released = 0;
+    // Releasing one asset can leave another it held unused, so go round until nothing changes.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (auto it = m_cache.begin(); it != m_cache.end();) {
+            if (it->second.use_count() == 1 && !m_builtin.count(it->first)) {
+                it = m_cache.erase(it);
+                ++released;
+                changed = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return released;
+}
+
+std::vector<std::string> ResourceCache::ListContent() const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    if (!fs::is_directory(m_contentDir, ec)) {
+        return out;
+    }
+    for (auto it = fs::recursive_directory_iterator(m_contentDir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file()) {
+            continue;
+        }
+        const fs::path rel = fs::relative(it->path(), m_contentDir);
+        const std::string ext = rel.extension().string();
+        if (ext != ".json" && !FileLoaders().count(ext)) {
+            continue;
+        }
+        std::string p = rel.generic_string();
+        out.push_back(p.substr(0, p.size() - ext.size()));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::shared_ptr<Asset> Resources::LoadAsset(std::string_view path, const AssetType& type) {
+    return Runtime::Current().GetResources().LoadLogged(path, type);
+}
+
+size_t Resources::UnloadUnusedAssets() { return Runtime::Current().GetResources().UnloadUnused(); }
+
+bool Resources::ClearDownloadCache() { return true; }
+
+}  // namespace engine

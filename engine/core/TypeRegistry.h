@@ -1,0 +1,223 @@
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/core/ComponentType.h"
+#include "engine/core/ValueTypes.h"
+
+namespace engine {
+
+template <typename T>
+FieldSet& MembersOf() {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        return ComponentType::Of<T>().MutableMembers();
+    } else if constexpr (std::is_base_of_v<Asset, T>) {
+        return AssetType::Of<T>().MutableMembers();
+    } else {
+        return RecordTypeOf<T>().members;
+    }
+}
+
+// Declares what content may set and call on T, in one place:
+//   registry.Component<Door>("Door").Field("speed", &Door::speed).Operation("Open", &Door::Open);
+// A type with private fields registers them from a static member function it befriends.
+template <typename T>
+class MemberBuilder {
+public:
+    explicit MemberBuilder(FieldSet& set) : m_set(set) {}
+
+    template <typename V>
+    MemberBuilder& Field(std::string name, V T::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = &ValueTypeOf<V>();
+        f.address = [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); };
+        Add(std::move(f));
+        return *this;
+    }
+
+    // A getter/setter pair; the value type is what the getter returns.
+    template <typename Getter, typename Setter>
+    MemberBuilder& Property(std::string name, Getter getter, Setter setter) {
+        using V = std::decay_t<std::invoke_result_t<Getter, const T&>>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = &ValueTypeOf<V>();
+        f.get = [getter](const void* owner, void* out) {
+            *static_cast<V*>(out) = std::invoke(getter, *static_cast<const T*>(owner));
+        };
+        f.set = [setter](void* owner, const void* in) {
+            std::invoke(setter, *static_cast<T*>(owner), *static_cast<const V*>(in));
+        };
+        Add(std::move(f));
+        return *this;
+    }
+
+    MemberBuilder& Operation(std::string name, void (T::*fn)()) {
+        OperationInfo op;
+        op.name = std::move(name);
+        op.call = [fn](void* owner) { (static_cast<T*>(owner)->*fn)(); };
+        AddOperation(std::move(op));
+        return *this;
+    }
+
+    // Takes over the members registered for a base class (register the base first).
+    template <typename Base>
+    MemberBuilder& Inherit() {
+        static_assert(std::is_base_of_v<Base, T>);
+        const FieldSet& base = MembersOf<Base>();
+        for (const FieldInfo& bf : base.fields) {
+            FieldInfo f;
+            f.name = bf.name;
+            f.type = bf.type;
+            if (bf.address) {
+                f.address = [a = bf.address](void* o) { return a(Up<Base>(o)); };
+            } else {
+                f.get = [g = bf.get](const void* o, void* out) {
+                    g(Up<Base>(const_cast<void*>(o)), out);
+                };
+                f.set = [s = bf.set](void* o, const void* in) { s(Up<Base>(o), in); };
+            }
+            Add(std::move(f));
+        }
+        for (const OperationInfo& bo : base.operations) {
+            OperationInfo op;
+            op.name = bo.name;
+            op.call = [c = bo.call](void* o) { c(Up<Base>(o)); };
+            AddOperation(std::move(op));
+        }
+        return *this;
+    }
+
+protected:
+    template <typename Base>
+    static void* Up(void* owner) {
+        return static_cast<Base*>(static_cast<T*>(owner));
+    }
+    void Add(FieldInfo f) {
+        for (auto& existing : m_set.fields) {
+            if (existing.name == f.name) {
+                existing = std::move(f);
+                return;
+            }
+        }
+        m_set.fields.push_back(std::move(f));
+    }
+    void AddOperation(OperationInfo op) {
+        for (auto& existing : m_set.operations) {
+            if (existing.name == op.name) {
+                existing = std::move(op);
+                return;
+            }
+        }
+        m_set.operations.push_back(std::move(op));
+    }
+    FieldSet& m_set;
+};
+
+template <typename T>
+class ComponentBuilder : public MemberBuilder<T> {
+public:
+    explicit ComponentBuilder(ComponentType& type)
+        : MemberBuilder<T>(type.MutableMembers()), m_type(type) {}
+    // Lower runs first within each frame step; the default is 0.
+    ComponentBuilder& ExecutionOrder(int order) {
+        m_type.SetExecutionOrder(order);
+        return *this;
+    }
+
+private:
+    ComponentType& m_type;
+};
+
+// Every type content can name: components, assets, value records and enumerations.
+class TypeRegistry {
+public:
+    static TypeRegistry& Get();
+
+    template <typename T>
+    ComponentBuilder<T> Component(std::string name) {
+        ComponentType& type = ComponentType::Of<T>();
+        Claim(m_components, name, &type);
+        type.SetName(std::move(name));
+        type.MarkRegistered();
+        return ComponentBuilder<T>(type);
+    }
+
+    template <typename T>
+    MemberBuilder<T> Asset(std::string name, AssetType::Loader loader = nullptr) {
+        AssetType& type = AssetType::Of<T>();
+        Claim(m_assets, name, &type);
+        type.SetName(std::move(name));
+        type.MarkRegistered();
+        if (loader) {
+            type.SetLoader(std::move(loader));
+        }
+        return MemberBuilder<T>(type.MutableMembers());
+    }
+
+    template <typename T>
+    MemberBuilder<T> Record(std::string name) {
+        RecordType& type = RecordTypeOf<T>();
+        Claim(m_records, name, &type);
+        type.name = std::move(name);
+        return MemberBuilder<T>(type.members);
+    }
+
+    template <typename E>
+    void Enum(std::string name, std::initializer_list<std::pair<const char*, E>> members) {
+        EnumType& type = EnumTypeOf<E>();
+        Claim(m_enums, name, &type);
+        type.name = std::move(name);
+        type.members.clear();
+        for (const auto& [n, v] : members) {
+            type.members.emplace_back(n, static_cast<int64_t>(v));
+        }
+    }
+
+    const ComponentType* FindComponent(std::string_view name) const { return Find(m_components, name); }
+    const AssetType* FindAsset(std::string_view name) const { return Find(m_assets, name); }
+    const RecordType* FindRecord(std::string_view name) const { return Find(m_records, name); }
+    const EnumType* FindEnum(std::string_view name) const { return Find(m_enums, name); }
+
+    std::vector<const ComponentType*> Components() const;
+    std::vector<const AssetType*> Assets() const;
+
+private:
+    template <typename P>
+    void Claim(std::map<std::string, P*, std::less<>>& map, const std::string& name, P* entry);
+    template <typename P>
+    static const P* Find(const std::map<std::string, P*, std::less<>>& map, std::string_view name) {
+        auto it = map.find(name);
+        return it != map.end() ? it->second : nullptr;
+    }
+
+    std::map<std::string, ComponentType*, std::less<>> m_components;
+    std::map<std::string, AssetType*, std::less<>> m_assets;
+    std::map<std::string, RecordType*, std::less<>> m_records;
+    std::map<std::string, EnumType*, std::less<>> m_enums;
+};
+
+// A name claimed twice by different types is a programmer's mistake; registering the same
+// type again (a second runtime in the same process) is fine.
+void ReportDuplicateTypeName(const std::string& name);
+
+template <typename P>
+void TypeRegistry::Claim(std::map<std::string, P*, std::less<>>& map, const std::string& name,
+                         P* entry) {
+    auto [it, inserted] = map.emplace(name, entry);
+    if (!inserted && it->second != entry) {
+        ReportDuplicateTypeName(name);
+    }
+}
+
+}  // namespace engine

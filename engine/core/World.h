@@ -1,0 +1,190 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/PhaseList.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+class RoutineScheduler;
+class ProjectSettings;
+struct TimeState;
+
+namespace detail {
+int NextQueryTypeIndex();
+template <typename T>
+int QueryTypeIndex() {
+    static const int index = NextQueryTypeIndex();
+    return index;
+}
+}  // namespace detail
+
+// The live objects of the running game: the loaded scene plus the objects that survive scene
+// changes. Runs the lifecycle steps and owns every object it holds.
+class World {
+public:
+    World(const TimeState& time, RoutineScheduler& scheduler, const ProjectSettings& settings);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+
+    // Copies `original` (a template's object or a live one) with its subtree. References
+    // between objects of the copied subtree are redirected to the copies. Awake and OnEnable
+    // run for the copy before this returns, unless `deferActivation` is set, in which case the
+    // caller runs Activate() once it has finished placing the copy.
+    GameObject* Clone(const GameObject& original, Transform* parent, bool deferActivation = false);
+    // Copies several roots at once, so references between them lead to the copies too.
+    std::vector<GameObject*> CloneAll(const std::vector<const GameObject*>& originals,
+                                      Transform* parent, bool deferActivation = false);
+    void Activate(GameObject& root);
+
+    // Takes effect at the end of the frame (or after `delaySeconds` of game time).
+    void Destroy(Object* object, double delaySeconds = 0.0);
+    // Runs the teardown now. For the runtime's own use; game code uses Destroy.
+    void DestroyNow(GameObject& go);
+    void DestroyNow(Component& c);
+
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    // First active object with this name; a path ("Canvas/Pause") is followed from a root.
+    GameObject* Find(std::string_view nameOrPath) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+
+    const std::vector<GameObject*>& Roots() const { return m_roots; }
+    std::vector<GameObject*>& MutableRoots() { return m_roots; }
+    size_t ObjectCount() const { return m_objectCount; }
+    size_t ComponentCount() const { return m_componentCount; }
+
+    // Frame steps.
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    void RunOnGUI();
+    void ProcessDestroys();
+    // Tears down every root that does not survive scene changes.
+    void ClearForSceneChange();
+    void ClearAll();
+
+    // Notifications from objects and components.
+    void OnParentChanged(GameObject& go, Transform* oldParent);
+    void OnActiveSelfChanged(GameObject& go);
+    void OnEnabledChanged(Component& c);
+    void OnComponentAttached(Component& c);
+
+    const ProjectSettings& Settings() const { return m_settings; }
+
+private:
+    struct QueryCache {
+        std::function<bool(const Component&)> matches;
+        std::vector<int8_t> state;  // per bucket: -1 not yet known, 0 no, 1 yes
+        std::vector<int> buckets;   // bucket ids that match, ascending
+    };
+
+    void Adopt(std::unique_ptr<GameObject> go, Transform* parent);
+    void UpdateActive(GameObject& go, bool parentActive);
+    void AwakeAndEnable(Component& c);
+    void Enable(Component& c);
+    void Disable(Component& c);
+    void Forget(Component& c);
+    void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) const;
+    void ActivateRecursive(GameObject& go);
+    QueryCache& Query(int index, std::function<bool(const Component&)> matches) const;
+    void ResolveBucket(QueryCache& q, int bucket) const;
+
+    template <typename F>
+    void Call(Component& c, F&& f);
+
+    const TimeState& m_time;
+    RoutineScheduler& m_scheduler;
+    const ProjectSettings& m_settings;
+
+    std::vector<std::unique_ptr<GameObject>> m_objects;  // creation order, with holes
+    size_t m_objectHoles = 0;
+    size_t m_objectCount = 0;
+    size_t m_componentCount = 0;
+    std::vector<GameObject*> m_roots;
+    uint64_t m_nextSequence = 1;
+
+    PhaseList m_update;
+    PhaseList m_fixedUpdate;
+    PhaseList m_lateUpdate;
+    PhaseList m_onGUI;
+    std::vector<Component*> m_startQueue;
+
+    // Components by exact type, in creation order, with holes after destroys.
+    std::vector<std::vector<Component*>> m_buckets;
+    std::vector<size_t> m_bucketLive;
+    mutable std::vector<std::unique_ptr<QueryCache>> m_queries;
+
+    struct Delayed {
+        Ref<Object> object;
+        double dueTime;
+    };
+    std::vector<Ref<Object>> m_destroyQueue;
+    std::vector<Delayed> m_delayed;
+    bool m_clearing = false;
+};
+
+template <typename T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    const QueryCache& q = Query(detail::QueryTypeIndex<T>(), [](const Component& c) {
+        return dynamic_cast<const T*>(&c) != nullptr;
+    });
+    Component* best = nullptr;
+    for (int b : q.buckets) {
+        for (Component* c : m_buckets[static_cast<size_t>(b)]) {
+            if (!c) {
+                continue;
+            }
+            if (best && c->m_sequence > best->m_sequence) {
+                break;
+            }
+            if (includeInactive || c->GetGameObject().ActiveInHierarchy()) {
+                best = c;
+                break;
+            }
+        }
+    }
+    return best ? dynamic_cast<T*>(best) : nullptr;
+}
+
+template <typename T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    const QueryCache& q = Query(detail::QueryTypeIndex<T>(), [](const Component& c) {
+        return dynamic_cast<const T*>(&c) != nullptr;
+    });
+    std::vector<Component*> found;
+    for (int b : q.buckets) {
+        for (Component* c : m_buckets[static_cast<size_t>(b)]) {
+            if (c && (includeInactive || c->GetGameObject().ActiveInHierarchy())) {
+                found.push_back(c);
+            }
+        }
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Component* a, const Component* b) { return a->m_sequence < b->m_sequence; });
+    std::vector<T*> out;
+    out.reserve(found.size());
+    for (Component* c : found) {
+        out.push_back(dynamic_cast<T*>(c));
+    }
+    return out;
+}
+
+}  // namespace engine
