@@ -78,7 +78,11 @@ AssetType& AssetType::Of() {
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             t->m_create = []() -> std::shared_ptr<Asset> { return std::make_shared<T>(); };
         }
-        t->m_isInstance = [](const Asset& a) { return dynamic_cast<const T*>(&a) != nullptr; };
+        if constexpr (std::is_same_v<T, Asset>) {
+            t->m_isInstance = [](const Asset&) { return true; };
+        } else {
+            t->m_isInstance = [](const Asset& a) { return dynamic_cast<const T*>(&a) != nullptr; };
+        }
         t->m_toOwner = [](Asset& a) -> void* { return static_cast<T*>(&a); };
         return t;
     }();

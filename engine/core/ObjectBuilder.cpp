@@ -171,18 +171,19 @@ void ObjectBuilder::AddComponents(const json& list, const std::string& where, Ga
     for (size_t i = 0; i < list.size(); ++i) {
         const json& c = list[i];
         const std::string at = JsonChild(where, i);
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-            m_ctx.Error(at, "expected {\"type\": \"<component type>\", <fields>...}");
+        if (!c.is_object() || !c.contains("component") || !c["component"].is_string()) {
+            m_ctx.Error(at, "expected {\"component\": \"<component type>\", <fields>...}");
             continue;
         }
-        const std::string typeName = c["type"].get<std::string>();
+        const std::string typeName = c["component"].get<std::string>();
         const ComponentType* type = TypeRegistry::Get().FindComponent(typeName);
         if (!type) {
-            m_ctx.Error(JsonChild(at, "type"), "unknown component type '" + typeName + "'");
+            m_ctx.Error(JsonChild(at, "component"), "unknown component type '" + typeName + "'");
             continue;
         }
         if (!type->CanCreate()) {
-            m_ctx.Error(JsonChild(at, "type"), "component type '" + typeName + "' cannot be created from content");
+            m_ctx.Error(JsonChild(at, "component"),
+                        "component type '" + typeName + "' cannot be created from content");
             continue;
         }
         Component* component = go.AddComponent(*type);
@@ -200,7 +201,7 @@ void ObjectBuilder::ReadFields() {
     for (const PendingFields& p : m_fields) {
         const ComponentType& type = p.component->Type();
         m_ctx.ReadMembers(*p.node, type.Members(), type.OwnerOf(*p.component), p.where,
-                          {"type", "enabled"});
+                          {"component", "enabled"});
     }
     m_fields.clear();
     for (const PendingOverride& o : m_overrides) {

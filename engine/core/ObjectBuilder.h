@@ -20,7 +20,7 @@ class Transform;
 // passes: first every object and component (so paths can be followed), then every field.
 //
 // An object: {"name", "tag", "layer", "active", "position", "rotation", "scale",
-//             "components": [{"type": "Camera", "enabled": true, <fields>...}],
+//             "components": [{"component": "Camera", "enabled": true, <fields>...}],
 //             "children": [<objects>]}
 // An instance of another template: {"template": "Templates/Plate", <the keys above>,
 //             "set": {"<component type>": {<fields>}}}

@@ -1,0 +1,90 @@
+#include "HeadlessRunner.h"
+
+#include <cstdio>
+
+#include "engine/core/ContentCheck.h"
+#include "engine/core/CoreTypes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderTypes.h"
+
+namespace range {
+
+namespace {
+
+void RegisterAllTypes() { engine::RegisterRenderTypes(engine::TypeRegistry::Get()); }
+
+}  // namespace
+
+int CheckContentFolder(const std::filesystem::path& contentDir) {
+    RegisterAllTypes();
+    engine::RegisterCoreTypes(engine::TypeRegistry::Get());
+    engine::ProjectSettings settings;
+    std::vector<engine::ContentError> errors;
+    engine::LoadProjectSettings(contentDir / "settings.json", settings, errors);
+    engine::ResourceCache cache(contentDir, settings);
+    engine::AddBuiltinMeshes(cache);
+    for (const auto& e : engine::CheckContent(cache)) {
+        errors.push_back(e);
+    }
+    for (const auto& e : errors) {
+        std::fprintf(stderr, "%s\n", e.ToString().c_str());
+    }
+    const size_t files = cache.ListContent().size();
+    std::printf("content check: %zu files in %s, %zu problems\n", files, contentDir.string().c_str(),
+                errors.size());
+    return errors.empty() ? 0 : 1;
+}
+
+int RunHeadless(const LaunchOptions& options) {
+    RegisterAllTypes();
+    engine::RuntimeOptions ro;
+    ro.contentDir = options.contentDir;
+    ro.dataDir = options.dataDir;
+    ro.seed = options.seed;
+    auto clock = std::make_unique<engine::SimulatedClock>();
+    engine::SimulatedClock* sim = clock.get();
+    ro.clock = std::move(clock);
+    ro.urlOpener = std::make_unique<engine::RecordingUrlOpener>();
+    engine::Runtime rt(std::move(ro));
+    for (const auto& e : rt.StartupErrors()) {
+        engine::Log::Error(e.ToString());
+    }
+    if (!rt.StartupErrors().empty()) {
+        return 2;
+    }
+    engine::AddBuiltinMeshes(rt.GetResources());
+    rt.AddModule(std::make_unique<engine::NullRenderer>(rt.GetWorld()));
+
+    int index = 0;
+    if (!options.scene.empty()) {
+        index = rt.Settings().SceneIndexOf(options.scene);
+        if (index < 0) {
+            engine::Log::Error(engine::Format("Scene '{0}' is not in the build list", options.scene));
+            return 2;
+        }
+    }
+    if (!rt.Scenes().LoadNow(index)) {
+        return 1;
+    }
+    int frames = 0;
+    while (frames < options.frames && !rt.App().quitRequested) {
+        const int fps = rt.App().targetFrameRate > 0 ? rt.App().targetFrameRate : 60;
+        sim->Advance(1.0 / fps);
+        rt.Tick();
+        ++frames;
+    }
+    std::printf("frames: %d\nsimulated seconds: %.3f\nscene: %s\nobjects: %zu\n"
+                "log: %llu info, %llu warnings, %llu errors\n",
+                frames, rt.GetTime().realtimeSinceStartup, rt.Scenes().Active().name.c_str(),
+                rt.GetWorld().ObjectCount(),
+                static_cast<unsigned long long>(engine::Log::Count(engine::LogLevel::Info)),
+                static_cast<unsigned long long>(engine::Log::Count(engine::LogLevel::Warning)),
+                static_cast<unsigned long long>(engine::Log::Count(engine::LogLevel::Error)));
+    return engine::Log::Count(engine::LogLevel::Error) == 0 ? 0 : 1;
+}
+
+}  // namespace range

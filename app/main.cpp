@@ -1,0 +1,67 @@
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "HeadlessRunner.h"
+
+namespace {
+
+std::filesystem::path ExecutableDir() {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : self.parent_path();
+}
+
+// --content-dir, then $SHOOTING_RANGE_CONTENT, then the source tree it was built from, then a
+// "content" folder beside the executable.
+std::filesystem::path FindContent(const std::string& given) {
+    if (!given.empty()) {
+        return given;
+    }
+    if (const char* env = std::getenv("SHOOTING_RANGE_CONTENT"); env && *env) {
+        return env;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(SR_CONTENT_DIR, ec)) {
+        return SR_CONTENT_DIR;
+    }
+    return ExecutableDir() / "content";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Shooting Range: a first-person shooting-range game"};
+    bool headless = false;
+    bool checkContent = false;
+    range::LaunchOptions options;
+    std::string contentDir;
+    std::string dataDir;
+    cli.add_flag("--headless", headless, "Run without a window, on a simulated clock");
+    cli.add_option("--frames", options.frames, "Frames to run headless")->check(CLI::NonNegativeNumber);
+    cli.add_option("--scene", options.scene, "Scene to start in (default: the first)");
+    cli.add_option("--seed", options.seed, "Seed of the random numbers");
+    cli.add_option("--data-dir", dataDir,
+                   "Folder for stored settings (default: $SHOOTING_RANGE_DATA_DIR, else the XDG "
+                   "data folder)");
+    cli.add_option("--content-dir", contentDir, "Folder of the game's content");
+    cli.add_flag("--check-content", checkContent, "Validate all content files and exit");
+    CLI11_PARSE(cli, argc, argv);
+
+    options.contentDir = FindContent(contentDir);
+    if (!dataDir.empty()) {
+        options.dataDir = dataDir;
+    } else if (const char* env = std::getenv("SHOOTING_RANGE_DATA_DIR"); env && *env) {
+        options.dataDir = env;
+    }
+    if (checkContent) {
+        return range::CheckContentFolder(options.contentDir);
+    }
+    // The window comes with the platform layer; until then every run is headless.
+    (void)headless;
+    return range::RunHeadless(options);
+}
