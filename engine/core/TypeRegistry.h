@@ -30,24 +30,26 @@ FieldSet& MembersOf() {
 // Declares what content may set and call on T, in one place:
 //   registry.Component<Door>("Door").Field("speed", &Door::speed).Operation("Open", &Door::Open);
 // A type with private fields registers them from a static member function it befriends.
-template <typename T>
+template <typename T, typename Derived = void>
 class MemberBuilder {
+    using Self = std::conditional_t<std::is_void_v<Derived>, MemberBuilder, Derived>;
+
 public:
     explicit MemberBuilder(FieldSet& set) : m_set(set) {}
 
     template <typename V>
-    MemberBuilder& Field(std::string name, V T::*member) {
+    Self& Field(std::string name, V T::*member) {
         FieldInfo f;
         f.name = std::move(name);
         f.type = &ValueTypeOf<V>();
         f.address = [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); };
         Add(std::move(f));
-        return *this;
+        return Me();
     }
 
     // A getter/setter pair; the value type is what the getter returns.
     template <typename Getter, typename Setter>
-    MemberBuilder& Property(std::string name, Getter getter, Setter setter) {
+    Self& Property(std::string name, Getter getter, Setter setter) {
         using V = std::decay_t<std::invoke_result_t<Getter, const T&>>;
         FieldInfo f;
         f.name = std::move(name);
@@ -59,20 +61,20 @@ public:
             std::invoke(setter, *static_cast<T*>(owner), *static_cast<const V*>(in));
         };
         Add(std::move(f));
-        return *this;
+        return Me();
     }
 
-    MemberBuilder& Operation(std::string name, void (T::*fn)()) {
+    Self& Operation(std::string name, void (T::*fn)()) {
         OperationInfo op;
         op.name = std::move(name);
         op.call = [fn](void* owner) { (static_cast<T*>(owner)->*fn)(); };
         AddOperation(std::move(op));
-        return *this;
+        return Me();
     }
 
     // Takes over the members registered for a base class (register the base first).
     template <typename Base>
-    MemberBuilder& Inherit() {
+    Self& Inherit() {
         static_assert(std::is_base_of_v<Base, T>);
         const FieldSet& base = MembersOf<Base>();
         for (const FieldInfo& bf : base.fields) {
@@ -95,10 +97,11 @@ public:
             op.call = [c = bo.call](void* o) { c(Up<Base>(o)); };
             AddOperation(std::move(op));
         }
-        return *this;
+        return Me();
     }
 
 protected:
+    Self& Me() { return static_cast<Self&>(*this); }
     template <typename Base>
     static void* Up(void* owner) {
         return static_cast<Base*>(static_cast<T*>(owner));
@@ -125,10 +128,10 @@ protected:
 };
 
 template <typename T>
-class ComponentBuilder : public MemberBuilder<T> {
+class ComponentBuilder : public MemberBuilder<T, ComponentBuilder<T>> {
 public:
     explicit ComponentBuilder(ComponentType& type)
-        : MemberBuilder<T>(type.MutableMembers()), m_type(type) {}
+        : MemberBuilder<T, ComponentBuilder<T>>(type.MutableMembers()), m_type(type) {}
     // Lower runs first within each frame step; the default is 0.
     ComponentBuilder& ExecutionOrder(int order) {
         m_type.SetExecutionOrder(order);
