@@ -15,7 +15,9 @@ namespace range {
 
 namespace {
 
-void RegisterAllTypes() { engine::RegisterRenderTypes(engine::TypeRegistry::Get()); }
+void RegisterAllTypes() {
+    engine::RegisterRenderTypes(engine::TypeRegistry::Get());
+}
 
 }  // namespace
 
@@ -34,8 +36,8 @@ int CheckContentFolder(const std::filesystem::path& contentDir) {
         std::fprintf(stderr, "%s\n", e.ToString().c_str());
     }
     const size_t files = cache.ListContent().size();
-    std::printf("content check: %zu files in %s, %zu problems\n", files, contentDir.string().c_str(),
-                errors.size());
+    std::printf("content check: %zu files in %s, %zu problems\n", files,
+                contentDir.string().c_str(), errors.size());
     return errors.empty() ? 0 : 1;
 }
 
@@ -63,7 +65,8 @@ int RunHeadless(const LaunchOptions& options) {
     if (!options.scene.empty()) {
         index = rt.Settings().SceneIndexOf(options.scene);
         if (index < 0) {
-            engine::Log::Error(engine::Format("Scene '{0}' is not in the build list", options.scene));
+            engine::Log::Error(
+                engine::Format("Scene '{0}' is not in the build list", options.scene));
             return 2;
         }
     }
@@ -77,13 +80,14 @@ int RunHeadless(const LaunchOptions& options) {
         rt.Tick();
         ++frames;
     }
-    std::printf("frames: %d\nsimulated seconds: %.3f\nscene: %s\nobjects: %zu\n"
-                "log: %llu info, %llu warnings, %llu errors\n",
-                frames, rt.GetTime().realtimeSinceStartup, rt.Scenes().Active().name.c_str(),
-                rt.GetWorld().ObjectCount(),
-                static_cast<unsigned long long>(engine::Log::Count(engine::LogLevel::Info)),
-                static_cast<unsigned long long>(engine::Log::Count(engine::LogLevel::Warning)),
-                static_cast<unsigned long long>(engine::Log::Count(engine::LogLevel::Error)));
+    std::printf(
+        "frames: %d\nsimulated seconds: %.3f\nscene: %s\nobjects: %zu\n"
+        "log: %llu info, %llu warnings, %llu errors\n",
+        frames, rt.GetTime().realtimeSinceStartup, rt.Scenes().Active().name.c_str(),
+        rt.GetWorld().ObjectCount(),
+        static_cast<unsigned long long>(engine::Log::Count(engine::LogLevel::Info)),
+        static_cast<unsigned long long>(engine::Log::Count(engine::LogLevel::Warning)),
+        static_cast<unsigned long long>(engine::Log::Count(engine::LogLevel::Error)));
     return engine::Log::Count(engine::LogLevel::Error) == 0 ? 0 : 1;
 }
 

@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
     std::string contentDir;
     std::string dataDir;
     cli.add_flag("--headless", headless, "Run without a window, on a simulated clock");
-    cli.add_option("--frames", options.frames, "Frames to run headless")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", options.frames, "Frames to run headless")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--scene", options.scene, "Scene to start in (default: the first)");
     cli.add_option("--seed", options.seed, "Seed of the random numbers");
     cli.add_option("--data-dir", dataDir,

@@ -67,7 +67,9 @@ bool IsOpenableUrl(std::string_view url, std::string& why) {
 }
 
 std::filesystem::path DefaultDataDir(std::string_view productName) {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    // A relative value is invalid by the XDG rules and ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME");
+        xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
         return std::filesystem::path(xdg) / std::string(productName);
     }
     if (const char* home = std::getenv("HOME"); home && *home) {
@@ -77,11 +79,17 @@ std::filesystem::path DefaultDataDir(std::string_view productName) {
 }
 
 namespace {
-ApplicationState& App() { return Runtime::Current().App(); }
+ApplicationState& App() {
+    return Runtime::Current().App();
+}
 }  // namespace
 
-void Application::Quit() { App().quitRequested = true; }
-bool Application::IsQuitRequested() { return App().quitRequested; }
+void Application::Quit() {
+    App().quitRequested = true;
+}
+bool Application::IsQuitRequested() {
+    return App().quitRequested;
+}
 
 bool Application::OpenURL(std::string_view url) {
     std::string why;
@@ -96,26 +104,52 @@ bool Application::OpenURL(std::string_view url) {
     return app.urlOpener->Open(std::string(url));
 }
 
-const std::string& Application::ProductName() { return Runtime::Current().Settings().productName; }
+const std::string& Application::ProductName() {
+    return Runtime::Current().Settings().productName;
+}
 const std::string& Application::Identifier() {
     return Runtime::Current().Settings().packageIdentifier;
 }
-const std::string& Application::Version() { return Runtime::Current().Settings().version; }
-std::string Application::PersistentDataPath() { return App().dataDir.string(); }
-int Application::TargetFrameRate() { return App().targetFrameRate; }
-void Application::SetTargetFrameRate(int framesPerSecond) { App().targetFrameRate = framesPerSecond; }
+const std::string& Application::Version() {
+    return Runtime::Current().Settings().version;
+}
+std::string Application::PersistentDataPath() {
+    return App().dataDir.string();
+}
+int Application::TargetFrameRate() {
+    return App().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int framesPerSecond) {
+    App().targetFrameRate = framesPerSecond;
+}
 std::string Application::Setting(std::string_view key, std::string_view fallback) {
     return Runtime::Current().Settings().Value(key, fallback);
 }
 
-int Screen::Width() { return App().screenWidth; }
-int Screen::Height() { return App().screenHeight; }
-int Screen::SleepTimeout() { return App().sleepTimeout; }
-void Screen::SetSleepTimeout(int value) { App().sleepTimeout = value; }
+int Screen::Width() {
+    return App().screenWidth;
+}
+int Screen::Height() {
+    return App().screenHeight;
+}
+int Screen::SleepTimeout() {
+    return App().sleepTimeout;
+}
+void Screen::SetSleepTimeout(int value) {
+    App().sleepTimeout = value;
+}
 
-CursorLockMode Cursor::LockState() { return App().lockState; }
-void Cursor::SetLockState(CursorLockMode mode) { App().lockState = mode; }
-bool Cursor::Visible() { return App().cursorVisible; }
-void Cursor::SetVisible(bool visible) { App().cursorVisible = visible; }
+CursorLockMode Cursor::LockState() {
+    return App().lockState;
+}
+void Cursor::SetLockState(CursorLockMode mode) {
+    App().lockState = mode;
+}
+bool Cursor::Visible() {
+    return App().cursorVisible;
+}
+void Cursor::SetVisible(bool visible) {
+    App().cursorVisible = visible;
+}
 
 }  // namespace engine

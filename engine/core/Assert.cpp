@@ -17,7 +17,9 @@ AssertHandler& Handler() {
 
 }  // namespace
 
-void SetAssertHandler(AssertHandler handler) { Handler() = std::move(handler); }
+void SetAssertHandler(AssertHandler handler) {
+    Handler() = std::move(handler);
+}
 
 void DefaultAssertHandler(std::string_view file, int line, std::string_view expr,
                           std::string_view msg) {

@@ -7,8 +7,8 @@ namespace engine {
 
 // Reached when code breaks one of its own preconditions (a programmer's mistake, never bad
 // data). The default handler logs the failure and aborts; tests may install one that throws.
-using AssertHandler =
-    std::function<void(std::string_view file, int line, std::string_view expr, std::string_view msg)>;
+using AssertHandler = std::function<void(std::string_view file, int line, std::string_view expr,
+                                         std::string_view msg)>;
 
 void SetAssertHandler(AssertHandler handler);
 [[noreturn]] void DefaultAssertHandler(std::string_view file, int line, std::string_view expr,

@@ -37,7 +37,8 @@ using AssetRef = std::shared_ptr<T>;
 class AssetType {
 public:
     // Reads a whole content file of this kind.
-    using Loader = std::function<std::shared_ptr<Asset>(const nlohmann::json& doc, LoadContext& ctx)>;
+    using Loader =
+        std::function<std::shared_ptr<Asset>(const nlohmann::json& doc, LoadContext& ctx)>;
 
     template <typename T>
     static AssetType& Of();
@@ -76,14 +77,22 @@ AssetType& AssetType::Of() {
         auto* t = new AssetType();
         t->m_name = DemangledName(typeid(T));
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-            t->m_create = []() -> std::shared_ptr<Asset> { return std::make_shared<T>(); };
+            t->m_create = []() -> std::shared_ptr<Asset> {
+                return std::make_shared<T>();
+            };
         }
         if constexpr (std::is_same_v<T, Asset>) {
-            t->m_isInstance = [](const Asset&) { return true; };
+            t->m_isInstance = [](const Asset&) {
+                return true;
+            };
         } else {
-            t->m_isInstance = [](const Asset& a) { return dynamic_cast<const T*>(&a) != nullptr; };
+            t->m_isInstance = [](const Asset& a) {
+                return dynamic_cast<const T*>(&a) != nullptr;
+            };
         }
-        t->m_toOwner = [](Asset& a) -> void* { return static_cast<T*>(&a); };
+        t->m_toOwner = [](Asset& a) -> void* {
+            return static_cast<T*>(&a);
+        };
         return t;
     }();
     return *type;

@@ -10,11 +10,17 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return m_gameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return m_gameObject->GetTransform();
+}
 
-const std::string& Component::Name() const { return m_gameObject->Name(); }
+const std::string& Component::Name() const {
+    return m_gameObject->Name();
+}
 
-bool Component::CompareTag(std::string_view tag) const { return m_gameObject->CompareTag(tag); }
+bool Component::CompareTag(std::string_view tag) const {
+    return m_gameObject->CompareTag(tag);
+}
 
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) {
@@ -38,9 +44,10 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
         return {};
     }
     if (!m_gameObject->ActiveInHierarchy()) {
-        Log::Error(Format("Coroutine couldn't be started because the game object '{0}' is inactive!",
-                          Name()),
-                   this);
+        Log::Error(
+            Format("Coroutine couldn't be started because the game object '{0}' is inactive!",
+                   Name()),
+            this);
         return {};
     }
     return Runtime::Current().Scheduler().Start(std::move(routine), this);

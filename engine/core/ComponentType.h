@@ -74,10 +74,16 @@ ComponentType& ComponentType::Of() {
         t->m_hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
         t->m_hasOnGUI = !std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>;
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-            t->m_create = []() -> Component* { return new T(); };
+            t->m_create = []() -> Component* {
+                return new T();
+            };
         }
-        t->m_isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
-        t->m_toOwner = [](Component& c) -> void* { return static_cast<T*>(&c); };
+        t->m_isInstance = [](const Component& c) {
+            return dynamic_cast<const T*>(&c) != nullptr;
+        };
+        t->m_toOwner = [](Component& c) -> void* {
+            return static_cast<T*>(&c);
+        };
         return t;
     }();
     return *type;

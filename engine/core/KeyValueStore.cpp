@@ -1,5 +1,8 @@
 #include "engine/core/KeyValueStore.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -22,7 +25,9 @@ namespace {
 
 constexpr int kFormat = 1;
 
-fs::path TempPathOf(const fs::path& file) { return fs::path(file.string() + ".tmp"); }
+fs::path TempPathOf(const fs::path& file) {
+    return fs::path(file.string() + ".tmp");
+}
 
 fs::path AsidePathOf(const fs::path& file) {
     fs::path candidate(file.string() + ".damaged");
@@ -33,8 +38,49 @@ fs::path AsidePathOf(const fs::path& file) {
     return candidate;
 }
 
+// Whether a JSON number is an int; unsigned ones past INT64_MAX would wrap if read as signed.
+bool FitsInt(const json& n) {
+    if (n.is_number_unsigned()) {
+        return n.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max());
+    }
+    return n.is_number_integer() && n.get<int64_t>() >= std::numeric_limits<int>::min() &&
+           n.get<int64_t>() <= std::numeric_limits<int>::max();
+}
+
+// JSON numbers cannot be infinite or NaN, so those are written as strings.
+json FloatToJson(float f) {
+    if (std::isnan(f)) {
+        return "nan";
+    }
+    if (std::isinf(f)) {
+        return f > 0.0f ? "inf" : "-inf";
+    }
+    return f;
+}
+
+bool FloatFromJson(const json& n, float& out) {
+    if (n.is_number()) {
+        // From here on a double would round to infinity instead of a float.
+        constexpr double kLimit = 0x1.ffffffp127;
+        const double d = n.get<double>();
+        if (std::abs(d) >= kLimit) {
+            return false;
+        }
+        out = static_cast<float>(d);
+        return true;
+    }
+    if (n == "nan" || n == "inf" || n == "-inf") {
+        out = n == "nan"   ? std::numeric_limits<float>::quiet_NaN()
+              : n == "inf" ? std::numeric_limits<float>::infinity()
+                           : -std::numeric_limits<float>::infinity();
+        return true;
+    }
+    return false;
+}
+
 // Reads {"format": 1, "values": {"key": {"int": 3} | {"float": 0.5} | {"string": "x"}}}.
-bool Parse(const std::string& text, std::map<std::string, std::variant<int, float, std::string>, std::less<>>& out,
+bool Parse(const std::string& text,
+           std::map<std::string, std::variant<int, float, std::string>, std::less<>>& out,
            std::string& problem) {
     json doc;
     try {
@@ -57,12 +103,11 @@ bool Parse(const std::string& text, std::map<std::string, std::variant<int, floa
             problem = "value of '" + it.key() + "' is malformed";
             return false;
         }
-        if (v.contains("int") && v["int"].is_number_integer() &&
-            v["int"].get<int64_t>() >= std::numeric_limits<int>::min() &&
-            v["int"].get<int64_t>() <= std::numeric_limits<int>::max()) {
+        float f = 0.0f;
+        if (v.contains("int") && FitsInt(v["int"])) {
             out[it.key()] = v["int"].get<int>();
-        } else if (v.contains("float") && v["float"].is_number()) {
-            out[it.key()] = v["float"].get<float>();
+        } else if (v.contains("float") && FloatFromJson(v["float"], f)) {
+            out[it.key()] = f;
         } else if (v.contains("string") && v["string"].is_string()) {
             out[it.key()] = v["string"].get<std::string>();
         } else {
@@ -75,7 +120,9 @@ bool Parse(const std::string& text, std::map<std::string, std::variant<int, floa
 
 }  // namespace
 
-KeyValueStore::KeyValueStore(fs::path file) : m_file(std::move(file)) { Load(); }
+KeyValueStore::KeyValueStore(fs::path file) : m_file(std::move(file)) {
+    Load();
+}
 
 void KeyValueStore::Load() {
     std::error_code ec;
@@ -101,14 +148,16 @@ void KeyValueStore::Load() {
     fs::rename(m_file, aside, ec);
     if (ec) {
         m_protectFile = true;
-        Log::Error(Format("The stored settings in '{0}' could not be read ({1}) nor moved to '{2}' "
-                          "({3}); the game starts from defaults and will not overwrite the file",
-                          m_file.string(), problem, aside.string(), ec.message()));
+        Log::Error(
+            Format("The stored settings in '{0}' could not be read ({1}) nor moved to '{2}' "
+                   "({3}); the game starts from defaults and will not overwrite the file",
+                   m_file.string(), problem, aside.string(), ec.message()));
         return;
     }
-    Log::Warning(Format("The stored settings in '{0}' could not be read ({1}); the file was moved "
-                        "to '{2}' and the game starts from defaults",
-                        m_file.string(), problem, aside.string()));
+    Log::Warning(
+        Format("The stored settings in '{0}' could not be read ({1}); the file was moved "
+               "to '{2}' and the game starts from defaults",
+               m_file.string(), problem, aside.string()));
 }
 
 int KeyValueStore::GetInt(std::string_view key, int fallback) const {
@@ -141,7 +190,13 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view fall
 void KeyValueStore::Set(std::string_view key, Value value) {
     auto it = m_values.find(key);
     if (it != m_values.end()) {
-        if (it->second == value) {
+        // Floats by their bits: 0.0 == -0.0, and NaN != NaN.
+        const float* oldFloat = std::get_if<float>(&it->second);
+        const float* newFloat = std::get_if<float>(&value);
+        const bool same = oldFloat && newFloat ? std::bit_cast<uint32_t>(*oldFloat) ==
+                                                     std::bit_cast<uint32_t>(*newFloat)
+                                               : it->second == value;
+        if (same) {
             return;
         }
         it->second = std::move(value);
@@ -151,13 +206,19 @@ void KeyValueStore::Set(std::string_view key, Value value) {
     m_dirty = true;
 }
 
-void KeyValueStore::SetInt(std::string_view key, int value) { Set(key, value); }
-void KeyValueStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void KeyValueStore::SetInt(std::string_view key, int value) {
+    Set(key, value);
+}
+void KeyValueStore::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
     Set(key, std::string(value));
 }
 
-bool KeyValueStore::HasKey(std::string_view key) const { return m_values.find(key) != m_values.end(); }
+bool KeyValueStore::HasKey(std::string_view key) const {
+    return m_values.find(key) != m_values.end();
+}
 
 void KeyValueStore::DeleteKey(std::string_view key) {
     auto it = m_values.find(key);
@@ -179,9 +240,10 @@ bool KeyValueStore::Flush() {
         return true;
     }
     if (m_protectFile) {
-        Log::Error(Format("Settings not saved: '{0}' holds unreadable settings that are kept as "
-                          "they are",
-                          m_file.string()));
+        Log::Error(
+            Format("Settings not saved: '{0}' holds unreadable settings that are kept as "
+                   "they are",
+                   m_file.string()));
         return false;
     }
     json values = json::object();
@@ -189,12 +251,15 @@ bool KeyValueStore::Flush() {
         if (const int* i = std::get_if<int>(&value)) {
             values[key] = {{"int", *i}};
         } else if (const float* f = std::get_if<float>(&value)) {
-            values[key] = {{"float", *f}};
+            values[key] = {{"float", FloatToJson(*f)}};
         } else {
             values[key] = {{"string", std::get<std::string>(value)}};
         }
     }
-    const std::string text = json{{"format", kFormat}, {"values", values}}.dump(2) + "\n";
+    // Invalid UTF-8 in a string becomes U+FFFD rather than an exception that loses every value.
+    const std::string text = json{{"format", kFormat}, {"values", values}}.dump(
+                                 2, ' ', false, json::error_handler_t::replace) +
+                             "\n";
 
     std::error_code ec;
     if (m_file.has_parent_path()) {
@@ -241,16 +306,26 @@ float Prefs::GetFloat(std::string_view key, float fallback) {
 std::string Prefs::GetString(std::string_view key, std::string_view fallback) {
     return Runtime::Current().Store().GetString(key, fallback);
 }
-void Prefs::SetInt(std::string_view key, int value) { Runtime::Current().Store().SetInt(key, value); }
+void Prefs::SetInt(std::string_view key, int value) {
+    Runtime::Current().Store().SetInt(key, value);
+}
 void Prefs::SetFloat(std::string_view key, float value) {
     Runtime::Current().Store().SetFloat(key, value);
 }
 void Prefs::SetString(std::string_view key, std::string_view value) {
     Runtime::Current().Store().SetString(key, value);
 }
-bool Prefs::HasKey(std::string_view key) { return Runtime::Current().Store().HasKey(key); }
-void Prefs::DeleteKey(std::string_view key) { Runtime::Current().Store().DeleteKey(key); }
-void Prefs::DeleteAll() { Runtime::Current().Store().DeleteAll(); }
-bool Prefs::Save() { return Runtime::Current().Store().Flush(); }
+bool Prefs::HasKey(std::string_view key) {
+    return Runtime::Current().Store().HasKey(key);
+}
+void Prefs::DeleteKey(std::string_view key) {
+    Runtime::Current().Store().DeleteKey(key);
+}
+void Prefs::DeleteAll() {
+    Runtime::Current().Store().DeleteAll();
+}
+bool Prefs::Save() {
+    return Runtime::Current().Store().Flush();
+}
 
 }  // namespace engine

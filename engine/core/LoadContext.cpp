@@ -73,7 +73,10 @@ std::string JsonKindOf(const json& v) {
 
 LoadContext::LoadContext(ResourceCache& cache, std::string file, std::string assetPath,
                          std::vector<ContentError>& errors)
-    : m_cache(cache), m_file(std::move(file)), m_assetPath(std::move(assetPath)), m_errors(errors) {}
+    : m_cache(cache),
+      m_file(std::move(file)),
+      m_assetPath(std::move(assetPath)),
+      m_errors(errors) {}
 
 void LoadContext::Error(std::string_view where, std::string problem) {
     m_errors.push_back({m_file, std::string(where), std::move(problem)});
@@ -190,9 +193,10 @@ bool LoadContext::ReadValue(const json& v, const ValueType& type, void* out,
                 return wrong("an integer");
             }
             if (type.kind == ValueKind::Int) {
-                if (v.is_number_unsigned() ? v.get<uint64_t>() > 0x7fffffffu
-                                           : (v.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
-                                              v.get<int64_t>() > std::numeric_limits<int32_t>::max())) {
+                if (v.is_number_unsigned()
+                        ? v.get<uint64_t>() > 0x7fffffffu
+                        : (v.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
+                           v.get<int64_t>() > std::numeric_limits<int32_t>::max())) {
                     Error(where, "integer " + v.dump() + " is out of range");
                     return false;
                 }
@@ -271,7 +275,8 @@ bool LoadContext::ReadValue(const json& v, const ValueType& type, void* out,
         case ValueKind::Color: {
             if (v.is_string()) {
                 if (!ParseHexColor(v.get<std::string>(), *static_cast<Color*>(out))) {
-                    Error(where, "'" + v.get<std::string>() + "' is not a colour (#RRGGBB or #RRGGBBAA)");
+                    Error(where,
+                          "'" + v.get<std::string>() + "' is not a colour (#RRGGBB or #RRGGBBAA)");
                     return false;
                 }
                 return true;
@@ -309,15 +314,18 @@ bool LoadContext::ReadValue(const json& v, const ValueType& type, void* out,
                             return false;
                         }
                         if (!it.value().is_number()) {
-                            Error(JsonChild(at, it.key()), "expected a number, found " + JsonKindOf(it.value()));
+                            Error(JsonChild(at, it.key()),
+                                  "expected a number, found " + JsonKindOf(it.value()));
                             return false;
                         }
                         *dst = it.value().get<float>();
                     }
                     keys.push_back(key);
                 } else {
-                    Error(at, "expected [time, value] or {\"time\", \"value\", \"inTangent\", "
-                              "\"outTangent\"}, found " + JsonKindOf(k));
+                    Error(at,
+                          "expected [time, value] or {\"time\", \"value\", \"inTangent\", "
+                          "\"outTangent\"}, found " +
+                              JsonKindOf(k));
                     return false;
                 }
             }
@@ -403,19 +411,22 @@ bool LoadContext::ReadValue(const json& v, const ValueType& type, void* out,
                 const json& b = v[i];
                 const std::string at = JsonChild(where, i);
                 if (!b.is_object()) {
-                    Error(at, "expected {\"target\", \"component\", \"operation\"}, found " + JsonKindOf(b));
+                    Error(at, "expected {\"target\", \"component\", \"operation\"}, found " +
+                                  JsonKindOf(b));
                     ok = false;
                     continue;
                 }
                 for (auto it = b.begin(); it != b.end(); ++it) {
-                    if (it.key() != "target" && it.key() != "component" && it.key() != "operation") {
+                    if (it.key() != "target" && it.key() != "component" &&
+                        it.key() != "operation") {
                         Error(JsonChild(at, it.key()), "unknown key '" + it.key() + "'");
                         ok = false;
                     }
                 }
                 auto text = [&](const char* key, std::string& dst) {
                     if (!b.contains(key) || !b[key].is_string()) {
-                        Error(JsonChild(at, key), std::string("expected a string for \"") + key + "\"");
+                        Error(JsonChild(at, key),
+                              std::string("expected a string for \"") + key + "\"");
                         return false;
                     }
                     dst = b[key].get<std::string>();

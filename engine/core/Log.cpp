@@ -90,9 +90,13 @@ uint64_t Log::Count(LogLevel level) {
     return State().counts[static_cast<size_t>(level)].load(std::memory_order_relaxed);
 }
 
-CaptureLogSink::CaptureLogSink() { Log::AddSink(this); }
+CaptureLogSink::CaptureLogSink() {
+    Log::AddSink(this);
+}
 
-CaptureLogSink::~CaptureLogSink() { Log::RemoveSink(this); }
+CaptureLogSink::~CaptureLogSink() {
+    Log::RemoveSink(this);
+}
 
 void CaptureLogSink::Write(const LogEntry& entry) {
     std::lock_guard lock(m_mutex);

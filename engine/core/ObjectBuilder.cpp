@@ -13,8 +13,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::string_view kObjectKeys[] = {"name",  "tag",        "layer",    "active",
-                                            "position", "rotation", "scale",    "components",
+constexpr std::string_view kObjectKeys[] = {"name",     "tag",      "layer", "active",
+                                            "position", "rotation", "scale", "components",
                                             "children", "template", "set"};
 
 bool IsObjectKey(std::string_view key) {
@@ -59,7 +59,8 @@ GameObject* ObjectBuilder::Build(const json& node, const std::string& where, Tra
             m_ctx.Error(at, "expected the content path of a template, found " + JsonKindOf(t));
             return nullptr;
         }
-        auto asset = m_ctx.Cache().Load(t.get<std::string>(), AssetType::Of<Prefab>(), m_ctx.Errors());
+        auto asset =
+            m_ctx.Cache().Load(t.get<std::string>(), AssetType::Of<Prefab>(), m_ctx.Errors());
         auto prefab = std::dynamic_pointer_cast<Prefab>(asset);
         if (!prefab || !prefab->Root()) {
             m_ctx.Error(at, "cannot load template '" + t.get<std::string>() + "'");
@@ -77,7 +78,8 @@ GameObject* ObjectBuilder::Build(const json& node, const std::string& where, Tra
         }
     } else {
         if (node.contains("set")) {
-            m_ctx.Error(JsonChild(where, "set"), "\"set\" only applies to an instance of a template");
+            m_ctx.Error(JsonChild(where, "set"),
+                        "\"set\" only applies to an instance of a template");
         }
         std::string name = "GameObject";
         if (node.contains("name")) {
@@ -111,7 +113,8 @@ void ObjectBuilder::ReadObjectKeys(const json& node, const std::string& where, G
     if (node.contains("name")) {
         const json& n = node["name"];
         if (!n.is_string() || n.get<std::string>().empty()) {
-            m_ctx.Error(JsonChild(where, "name"), "expected a non-empty name, found " + JsonKindOf(n));
+            m_ctx.Error(JsonChild(where, "name"),
+                        "expected a non-empty name, found " + JsonKindOf(n));
         } else if (n.get<std::string>().find('/') != std::string::npos) {
             m_ctx.Error(JsonChild(where, "name"), "a name cannot contain '/'");
         } else {
@@ -123,8 +126,8 @@ void ObjectBuilder::ReadObjectKeys(const json& node, const std::string& where, G
         if (!t.is_string()) {
             m_ctx.Error(JsonChild(where, "tag"), "expected a tag name, found " + JsonKindOf(t));
         } else if (!settings.HasTag(t.get<std::string>())) {
-            m_ctx.Error(JsonChild(where, "tag"), "tag '" + t.get<std::string>() +
-                                                     "' is not declared in the settings");
+            m_ctx.Error(JsonChild(where, "tag"),
+                        "tag '" + t.get<std::string>() + "' is not declared in the settings");
         } else {
             go.SetTagUnchecked(t.get<std::string>());
         }
@@ -134,27 +137,29 @@ void ObjectBuilder::ReadObjectKeys(const json& node, const std::string& where, G
         const int layer = l.is_string() ? settings.LayerFromName(l.get<std::string>()) : -1;
         if (layer < 0) {
             m_ctx.Error(JsonChild(where, "layer"),
-                        l.is_string() ? "layer '" + l.get<std::string>() + "' is not declared in the settings"
-                                      : "expected a layer name, found " + JsonKindOf(l));
+                        l.is_string()
+                            ? "layer '" + l.get<std::string>() + "' is not declared in the settings"
+                            : "expected a layer name, found " + JsonKindOf(l));
         } else {
             go.SetLayer(layer);
         }
     }
     if (node.contains("active")) {
         bool active = true;
-        if (m_ctx.ReadValue(node["active"], ValueTypeOf<bool>(), &active, JsonChild(where, "active"))) {
+        if (m_ctx.ReadValue(node["active"], ValueTypeOf<bool>(), &active,
+                            JsonChild(where, "active"))) {
             go.SetActive(active);
         }
     }
     Transform& t = go.GetTransform();
     Vector3 v;
-    if (node.contains("position") &&
-        m_ctx.ReadValue(node["position"], ValueTypeOf<Vector3>(), &v, JsonChild(where, "position"))) {
+    if (node.contains("position") && m_ctx.ReadValue(node["position"], ValueTypeOf<Vector3>(), &v,
+                                                     JsonChild(where, "position"))) {
         t.SetLocalPosition(v);
     }
     Quaternion q;
-    if (node.contains("rotation") &&
-        m_ctx.ReadValue(node["rotation"], ValueTypeOf<Quaternion>(), &q, JsonChild(where, "rotation"))) {
+    if (node.contains("rotation") && m_ctx.ReadValue(node["rotation"], ValueTypeOf<Quaternion>(),
+                                                     &q, JsonChild(where, "rotation"))) {
         t.SetLocalRotation(q);
     }
     if (node.contains("scale") &&
@@ -189,7 +194,8 @@ void ObjectBuilder::AddComponents(const json& list, const std::string& where, Ga
         Component* component = go.AddComponent(*type);
         if (c.contains("enabled")) {
             bool enabled = true;
-            if (m_ctx.ReadValue(c["enabled"], ValueTypeOf<bool>(), &enabled, JsonChild(at, "enabled"))) {
+            if (m_ctx.ReadValue(c["enabled"], ValueTypeOf<bool>(), &enabled,
+                                JsonChild(at, "enabled"))) {
                 component->SetEnabled(enabled);
             }
         }
@@ -228,14 +234,16 @@ GameObject* ObjectBuilder::Resolve(std::string_view path, std::string& error) co
         error = "an empty object path";
         return nullptr;
     }
-    auto pick = [&](auto begin, auto end, std::string_view name, std::string_view at) -> GameObject* {
+    auto pick = [&](auto begin, auto end, std::string_view name,
+                    std::string_view at) -> GameObject* {
         GameObject* found = nullptr;
         for (auto it = begin; it != end; ++it) {
             GameObject* go = *it;
             if (go->Name() == name) {
                 if (found) {
-                    error = "object path '" + std::string(path) + "' is ambiguous: more than one '" +
-                            std::string(name) + "' at " + std::string(at);
+                    error = "object path '" + std::string(path) +
+                            "' is ambiguous: more than one '" + std::string(name) + "' at " +
+                            std::string(at);
                     return nullptr;
                 }
                 found = go;
@@ -248,12 +256,13 @@ GameObject* ObjectBuilder::Resolve(std::string_view path, std::string& error) co
         return found;
     };
     size_t slash = path.find('/');
-    GameObject* current = pick(m_tops.begin(), m_tops.end(), path.substr(0, slash), "the top of the file");
+    GameObject* current =
+        pick(m_tops.begin(), m_tops.end(), path.substr(0, slash), "the top of the file");
     while (current && slash != std::string_view::npos) {
         const size_t start = slash + 1;
         slash = path.find('/', start);
-        const std::string_view name =
-            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        const std::string_view name = path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         std::vector<GameObject*> children;
         for (Transform* c : current->GetTransform().Children()) {
             children.push_back(&c->GetGameObject());

@@ -31,15 +31,18 @@ GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Vector3 position,
 
 // Copies the component's object and returns the copy's matching component.
 template <typename T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T& original, Vector3 position, Quaternion rotation, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, Vector3 position,
+                                                        Quaternion rotation,
+                                                        Transform* parent = nullptr) {
     GameObject* copy = Instantiate(original.GetGameObject(), position, rotation, parent);
     return copy ? copy->template GetComponent<T>() : nullptr;
 }
 
 // At the end of the frame, or after `delaySeconds` of game time.
 void Destroy(Object* object, float delaySeconds = 0.0f);
-inline void Destroy(Object& object, float delaySeconds = 0.0f) { Destroy(&object, delaySeconds); }
+inline void Destroy(Object& object, float delaySeconds = 0.0f) {
+    Destroy(&object, delaySeconds);
+}
 // Keeps the object's root when the scene is replaced.
 void DontDestroyOnLoad(GameObject& object);
 

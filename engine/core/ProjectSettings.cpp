@@ -7,7 +7,8 @@
 namespace engine {
 
 ProjectSettings::ProjectSettings() {
-    m_tags = {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player", "GameController"};
+    m_tags = {"Untagged",   "Respawn", "Finish",        "EditorOnly",
+              "MainCamera", "Player",  "GameController"};
     m_layers[0] = "Default";
     m_layers[1] = "TransparentFX";
     m_layers[2] = "Ignore Raycast";

@@ -35,8 +35,9 @@ bool LoadProjectSettings(const std::filesystem::path& file, ProjectSettings& out
         dst = doc[key].get<std::string>();
     };
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-        static const char* known[] = {"kind",   "productName", "packageIdentifier", "version",
-                                      "scenes", "tags",        "layers",            "values"};
+        static const char* known[] = {"kind",    "productName", "packageIdentifier",
+                                      "version", "scenes",      "tags",
+                                      "layers",  "values"};
         bool ok = false;
         for (const char* k : known) {
             ok = ok || it.key() == k;

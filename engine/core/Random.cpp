@@ -1,5 +1,6 @@
 #include "engine/core/Random.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Runtime.h"
@@ -24,7 +25,7 @@ void RandomGenerator::Seed(uint64_t seed) {
     const uint64_t a = SplitMix(x);
     const uint64_t b = SplitMix(x);
     m_s[0] = static_cast<uint32_t>(a);
-    m_s[1] = static_cast<uint32_t>(a >> 32);
+    m_s[1] = static_cast<uint32_t>(a);
     m_s[2] = static_cast<uint32_t>(b);
     m_s[3] = static_cast<uint32_t>(b >> 32);
 }
@@ -46,7 +47,13 @@ float RandomGenerator::Value() {
     return static_cast<float>(NextUInt() >> 8) / 16777215.0f;
 }
 
-float RandomGenerator::Range(float min, float max) { return min + (max - min) * Value(); }
+float RandomGenerator::Range(float min, float max) {
+    // Weighting the ends gives them exactly at 0 and 1 and cannot overflow, unlike
+    // min + (max - min) * t; the clamp keeps rounding in between inside the range.
+    const float t = Value();
+    const float v = min * (1.0f - t) + max * t;
+    return std::clamp(v, std::min(min, max), std::max(min, max));
+}
 
 int RandomGenerator::Range(int min, int max) {
     if (max <= min) {

@@ -23,10 +23,10 @@ public:
             RefBlock::Retain(m_block);
         }
     }
-    Ref(Ref&& o) noexcept : m_ptr(std::exchange(o.m_ptr, nullptr)), m_block(std::exchange(o.m_block, nullptr)) {}
+    Ref(Ref&& o) noexcept
+        : m_ptr(std::exchange(o.m_ptr, nullptr)), m_block(std::exchange(o.m_block, nullptr)) {}
     template <typename U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& o) {
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& o) {
         Reset(o.Get());
     }
     ~Ref() {

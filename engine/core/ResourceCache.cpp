@@ -107,8 +107,9 @@ std::shared_ptr<Asset> ResourceCache::Load(std::string_view path, const AssetTyp
                                            std::vector<ContentError>& errors) {
     if (auto it = m_cache.find(path); it != m_cache.end()) {
         if (!expected.IsInstance(*it->second)) {
-            errors.push_back({std::string(path), "", "expected a " + expected.Name() + ", but '" +
-                                                         std::string(path) + "' is another kind"});
+            errors.push_back({std::string(path), "",
+                              "expected a " + expected.Name() + ", but '" + std::string(path) +
+                                  "' is another kind"});
             return nullptr;
         }
         return it->second;
@@ -241,8 +242,12 @@ std::shared_ptr<Asset> Resources::LoadAsset(std::string_view path, const AssetTy
     return Runtime::Current().GetResources().LoadLogged(path, type);
 }
 
-size_t Resources::UnloadUnusedAssets() { return Runtime::Current().GetResources().UnloadUnused(); }
+size_t Resources::UnloadUnusedAssets() {
+    return Runtime::Current().GetResources().UnloadUnused();
+}
 
-bool Resources::ClearDownloadCache() { return true; }
+bool Resources::ClearDownloadCache() {
+    return true;
+}
 
 }  // namespace engine

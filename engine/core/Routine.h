@@ -19,8 +19,8 @@ struct WaitForSeconds {  // seconds of game time (scaled)
 struct WaitForSecondsRealtime {  // seconds of real time, whatever the time scale
     float seconds = 0.0f;
 };
-struct NextFrame {};          // resumes after the frame steps of the next frame
-struct WaitForEndOfFrame {};  // resumes after rendering, this frame
+struct NextFrame {};           // resumes after the frame steps of the next frame
+struct WaitForEndOfFrame {};   // resumes after rendering, this frame
 struct WaitForFixedUpdate {};  // resumes after the next physics step
 struct WaitUntil {
     std::function<bool()> condition;

@@ -21,7 +21,8 @@ void Routine::promise_type::unhandled_exception() {
     } catch (const std::exception& e) {
         Log::Error(Format("A routine failed: {0}", e.what()), control ? control->owner : nullptr);
     } catch (...) {
-        Log::Error("A routine failed with an unknown exception", control ? control->owner : nullptr);
+        Log::Error("A routine failed with an unknown exception",
+                   control ? control->owner : nullptr);
     }
 }
 
@@ -52,7 +53,9 @@ bool ChildAwaiter::await_suspend(std::coroutine_handle<>) {
 
 RoutineScheduler::RoutineScheduler(const TimeState& time) : m_time(time) {}
 
-RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopEverything();
+}
 
 void RoutineScheduler::LinkToOwner(RoutineControl* c) {
     RoutineControl*& head = c->owner ? c->owner->m_routines : m_unowned;
@@ -269,12 +272,16 @@ void RoutineScheduler::ResumeList(std::vector<RoutinePtr>& list, std::vector<Rou
     }
 }
 
-void RoutineScheduler::ResumeFrameWaiters() { ResumeList(m_frameWaits, m_scratch, true); }
+void RoutineScheduler::ResumeFrameWaiters() {
+    ResumeList(m_frameWaits, m_scratch, true);
+}
 
 void RoutineScheduler::ResumeEndOfFrameWaiters() {
     ResumeList(m_endOfFrameWaits, m_scratch, false);
 }
 
-void RoutineScheduler::ResumeFixedWaiters() { ResumeList(m_fixedWaits, m_scratch, false); }
+void RoutineScheduler::ResumeFixedWaiters() {
+    ResumeList(m_fixedWaits, m_scratch, false);
+}
 
 }  // namespace engine

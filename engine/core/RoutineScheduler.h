@@ -41,7 +41,8 @@ private:
     void Run(RoutineControl* control);
     void End(RoutineControl* control, bool resumeWaitersNow);
     bool Ready(const RoutineControl& c) const;
-    void ResumeList(std::vector<RoutinePtr>& list, std::vector<RoutinePtr>& scratch, bool checkReady);
+    void ResumeList(std::vector<RoutinePtr>& list, std::vector<RoutinePtr>& scratch,
+                    bool checkReady);
     void LinkToOwner(RoutineControl* c);
     void UnlinkFromOwner(RoutineControl* c);
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/CoreTypes.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -19,7 +19,9 @@ Runtime& Runtime::Current() {
     return *g_current;
 }
 
-Runtime* Runtime::TryCurrent() { return g_current; }
+Runtime* Runtime::TryCurrent() {
+    return g_current;
+}
 
 Runtime::Runtime(RuntimeOptions options)
     : m_clock(options.clock ? std::move(options.clock) : std::make_unique<RealClock>()),
@@ -31,7 +33,8 @@ Runtime::Runtime(RuntimeOptions options)
     if (options.loadSettings) {
         LoadProjectSettings(options.contentDir / "settings.json", m_settings, m_startupErrors);
     }
-    m_app.dataDir = options.dataDir.empty() ? DefaultDataDir(m_settings.productName) : options.dataDir;
+    m_app.dataDir =
+        options.dataDir.empty() ? DefaultDataDir(m_settings.productName) : options.dataDir;
     m_app.urlOpener = std::move(options.urlOpener);
     m_store = std::make_unique<KeyValueStore>(m_app.dataDir / "prefs.json");
     m_resources = std::make_unique<ResourceCache>(options.contentDir, m_settings);

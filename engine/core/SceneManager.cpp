@@ -14,7 +14,9 @@ SceneLoader::SceneLoader(Runtime& runtime) : m_runtime(runtime) {}
 
 SceneLoader::~SceneLoader() = default;
 
-int SceneLoader::SceneCount() const { return static_cast<int>(m_runtime.Settings().scenes.size()); }
+int SceneLoader::SceneCount() const {
+    return static_cast<int>(m_runtime.Settings().scenes.size());
+}
 
 SceneInfo SceneLoader::InfoOf(int buildIndex) const {
     if (buildIndex < 0 || buildIndex >= SceneCount()) {
@@ -27,7 +29,8 @@ SceneInfo SceneLoader::InfoOf(int buildIndex) const {
 int SceneLoader::IndexOf(std::string_view name) const {
     const int index = m_runtime.Settings().SceneIndexOf(name);
     if (index < 0) {
-        Log::Error(Format("Scene '{0}' couldn't be loaded because it is not in the build list", name));
+        Log::Error(
+            Format("Scene '{0}' couldn't be loaded because it is not in the build list", name));
     }
     return index;
 }
@@ -59,9 +62,9 @@ std::shared_ptr<AsyncOperation> SceneLoader::RequestLoadAsync(int buildIndex) {
         return nullptr;
     }
     auto op = std::make_shared<AsyncOperation>();
-    m_async.push_back({buildIndex, op,
-                       std::make_unique<SceneBuildJob>(m_runtime.GetResources(),
-                                                       InfoOf(buildIndex).path)});
+    m_async.push_back(
+        {buildIndex, op,
+         std::make_unique<SceneBuildJob>(m_runtime.GetResources(), InfoOf(buildIndex).path)});
     return op;
 }
 
@@ -146,15 +149,23 @@ void SceneLoader::Activate(int buildIndex, const std::shared_ptr<SceneAsset>& sc
     }
 }
 
-void SceneManager::LoadScene(int buildIndex) { Runtime::Current().Scenes().RequestLoad(buildIndex); }
-void SceneManager::LoadScene(std::string_view name) { Runtime::Current().Scenes().RequestLoad(name); }
+void SceneManager::LoadScene(int buildIndex) {
+    Runtime::Current().Scenes().RequestLoad(buildIndex);
+}
+void SceneManager::LoadScene(std::string_view name) {
+    Runtime::Current().Scenes().RequestLoad(name);
+}
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     return Runtime::Current().Scenes().RequestLoadAsync(buildIndex);
 }
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
     return Runtime::Current().Scenes().RequestLoadAsync(name);
 }
-SceneInfo SceneManager::GetActiveScene() { return Runtime::Current().Scenes().Active(); }
-int SceneManager::SceneCountInBuildSettings() { return Runtime::Current().Scenes().SceneCount(); }
+SceneInfo SceneManager::GetActiveScene() {
+    return Runtime::Current().Scenes().Active();
+}
+int SceneManager::SceneCountInBuildSettings() {
+    return Runtime::Current().Scenes().SceneCount();
+}
 
 }  // namespace engine

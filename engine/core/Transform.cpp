@@ -56,7 +56,9 @@ void Transform::SetLocalScale(Vector3 s) {
     MarkDirty();
 }
 
-Vector3 Transform::Position() const { return LocalToWorldMatrix().GetPosition(); }
+Vector3 Transform::Position() const {
+    return LocalToWorldMatrix().GetPosition();
+}
 
 void Transform::SetPosition(Vector3 p) {
     SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(p) : p);
@@ -125,16 +127,16 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         return;
     }
     if (parent && (parent == this || parent->IsChildOf(*this))) {
-        Log::Error(Format("Cannot make '{0}' a child of its own descendant '{1}'", Name(),
-                          parent->Name()),
-                   this);
+        Log::Error(
+            Format("Cannot make '{0}' a child of its own descendant '{1}'", Name(), parent->Name()),
+            this);
         return;
     }
     GameObject& go = GetGameObject();
     if (parent && parent->GetGameObject().GetWorld() != go.GetWorld()) {
-        Log::Error(Format("Cannot parent '{0}' to '{1}', which belongs elsewhere", Name(),
-                          parent->Name()),
-                   this);
+        Log::Error(
+            Format("Cannot parent '{0}' to '{1}', which belongs elsewhere", Name(), parent->Name()),
+            this);
         return;
     }
     const Vector3 worldPos = Position();
@@ -155,7 +157,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         m_localRotation =
             parent ? (Quaternion::Inverse(parent->Rotation()) * worldRot).Normalized() : worldRot;
         const Vector3 ps = parent ? parent->LossyScale() : Vector3::One();
-        m_localScale = {ps.x != 0 ? worldScale.x / ps.x : 0.0f, ps.y != 0 ? worldScale.y / ps.y : 0.0f,
+        m_localScale = {ps.x != 0 ? worldScale.x / ps.x : 0.0f,
+                        ps.y != 0 ? worldScale.y / ps.y : 0.0f,
                         ps.z != 0 ? worldScale.z / ps.z : 0.0f};
     }
     m_dirty = false;
@@ -176,7 +179,9 @@ Transform& Transform::Root() {
     return *t;
 }
 
-const Transform& Transform::Root() const { return const_cast<Transform*>(this)->Root(); }
+const Transform& Transform::Root() const {
+    return const_cast<Transform*>(this)->Root();
+}
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= static_cast<int>(m_children.size())) {

@@ -55,11 +55,17 @@ public:
 
     // Directions ignore scale; points and vectors include it.
     Vector3 TransformDirection(Vector3 d) const { return Rotation() * d; }
-    Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(Rotation()) * d; }
+    Vector3 InverseTransformDirection(Vector3 d) const {
+        return Quaternion::Inverse(Rotation()) * d;
+    }
     Vector3 TransformPoint(Vector3 p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
-    Vector3 InverseTransformPoint(Vector3 p) const { return WorldToLocalMatrix().MultiplyPoint3x4(p); }
+    Vector3 InverseTransformPoint(Vector3 p) const {
+        return WorldToLocalMatrix().MultiplyPoint3x4(p);
+    }
     Vector3 TransformVector(Vector3 v) const { return LocalToWorldMatrix().MultiplyVector(v); }
-    Vector3 InverseTransformVector(Vector3 v) const { return WorldToLocalMatrix().MultiplyVector(v); }
+    Vector3 InverseTransformVector(Vector3 v) const {
+        return WorldToLocalMatrix().MultiplyVector(v);
+    }
     const Matrix4x4& LocalToWorldMatrix() const;
     Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
 

@@ -42,7 +42,9 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.type = &ValueTypeOf<V>();
-        f.address = [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); };
+        f.address = [member](void* owner) -> void* {
+            return &(static_cast<T*>(owner)->*member);
+        };
         Add(std::move(f));
         return Me();
     }
@@ -67,7 +69,9 @@ public:
     Self& Operation(std::string name, void (T::*fn)()) {
         OperationInfo op;
         op.name = std::move(name);
-        op.call = [fn](void* owner) { (static_cast<T*>(owner)->*fn)(); };
+        op.call = [fn](void* owner) {
+            (static_cast<T*>(owner)->*fn)();
+        };
         AddOperation(std::move(op));
         return Me();
     }
@@ -82,19 +86,25 @@ public:
             f.name = bf.name;
             f.type = bf.type;
             if (bf.address) {
-                f.address = [a = bf.address](void* o) { return a(Up<Base>(o)); };
+                f.address = [a = bf.address](void* o) {
+                    return a(Up<Base>(o));
+                };
             } else {
                 f.get = [g = bf.get](const void* o, void* out) {
                     g(Up<Base>(const_cast<void*>(o)), out);
                 };
-                f.set = [s = bf.set](void* o, const void* in) { s(Up<Base>(o), in); };
+                f.set = [s = bf.set](void* o, const void* in) {
+                    s(Up<Base>(o), in);
+                };
             }
             Add(std::move(f));
         }
         for (const OperationInfo& bo : base.operations) {
             OperationInfo op;
             op.name = bo.name;
-            op.call = [c = bo.call](void* o) { c(Up<Base>(o)); };
+            op.call = [c = bo.call](void* o) {
+                c(Up<Base>(o));
+            };
             AddOperation(std::move(op));
         }
         return Me();
@@ -187,7 +197,9 @@ public:
         }
     }
 
-    const ComponentType* FindComponent(std::string_view name) const { return Find(m_components, name); }
+    const ComponentType* FindComponent(std::string_view name) const {
+        return Find(m_components, name);
+    }
     const AssetType* FindAsset(std::string_view name) const { return Find(m_assets, name); }
     const RecordType* FindRecord(std::string_view name) const { return Find(m_records, name); }
     const EnumType* FindEnum(std::string_view name) const { return Find(m_enums, name); }

@@ -9,8 +9,8 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Reflection.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
@@ -57,9 +57,15 @@ struct IsAssetRef<std::shared_ptr<T>> : std::bool_constant<std::is_base_of_v<Ass
 
 template <typename T>
 void FillCommon(ValueType& t) {
-    t.construct = []() -> void* { return new T(); };
-    t.destroy = [](void* p) { delete static_cast<T*>(p); };
-    t.copy = [](void* dst, const void* src) { *static_cast<T*>(dst) = *static_cast<const T*>(src); };
+    t.construct = []() -> void* {
+        return new T();
+    };
+    t.destroy = [](void* p) {
+        delete static_cast<T*>(p);
+    };
+    t.copy = [](void* dst, const void* src) {
+        *static_cast<T*>(dst) = *static_cast<const T*>(src);
+    };
 }
 
 template <typename T>
@@ -112,17 +118,27 @@ ValueType MakeValueType() {
         t.kind = ValueKind::Enum;
         t.enumType = &EnumTypeOf<V>();
         t.name = "enumeration";
-        t.getEnum = [](const void* p) { return static_cast<int64_t>(*static_cast<const V*>(p)); };
-        t.setEnum = [](void* p, int64_t v) { *static_cast<V*>(p) = static_cast<V>(v); };
+        t.getEnum = [](const void* p) {
+            return static_cast<int64_t>(*static_cast<const V*>(p));
+        };
+        t.setEnum = [](void* p, int64_t v) {
+            *static_cast<V*>(p) = static_cast<V>(v);
+        };
     } else if constexpr (IsVector<V>::value) {
         using E = typename IsVector<V>::Element;
         static_assert(!std::is_same_v<E, bool>, "use std::vector<int32_t> for a list of flags");
         t.kind = ValueKind::List;
         t.element = &ValueTypeOf<E>();
         t.name = "list";
-        t.listSize = [](const void* p) { return static_cast<const V*>(p)->size(); };
-        t.listResize = [](void* p, size_t n) { static_cast<V*>(p)->resize(n); };
-        t.listAt = [](void* p, size_t i) -> void* { return &(*static_cast<V*>(p))[i]; };
+        t.listSize = [](const void* p) {
+            return static_cast<const V*>(p)->size();
+        };
+        t.listResize = [](void* p, size_t n) {
+            static_cast<V*>(p)->resize(n);
+        };
+        t.listAt = [](void* p, size_t i) -> void* {
+            return &(*static_cast<V*>(p))[i];
+        };
     } else if constexpr (IsRef<V>::value) {
         using T = typename IsRef<V>::Target;
         t.kind = ValueKind::ObjectRef;
@@ -161,7 +177,9 @@ ValueType MakeValueType() {
         using T = typename IsAssetRef<V>::Target;
         t.kind = ValueKind::AssetRef;
         t.name = "asset";
-        t.assetType = []() -> const AssetType* { return &AssetType::Of<T>(); };
+        t.assetType = []() -> const AssetType* {
+            return &AssetType::Of<T>();
+        };
         t.assignAsset = [](void* field, std::shared_ptr<Asset> a) {
             auto typed = std::dynamic_pointer_cast<T>(a);
             if (a && !typed) {

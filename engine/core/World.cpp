@@ -22,7 +22,8 @@ int NextQueryTypeIndex() {
 namespace {
 
 void LogCallbackFailure(const char* step, const Component& c, const char* what) {
-    Log::Error(Format("{0} of {1} on '{2}' failed: {3}", step, c.Type().Name(), c.Name(), what), &c);
+    Log::Error(Format("{0} of {1} on '{2}' failed: {3}", step, c.Type().Name(), c.Name(), what),
+               &c);
 }
 
 }  // namespace
@@ -43,7 +44,9 @@ void World::Call(Component& c, F&& f) {
 World::World(const TimeState& time, RoutineScheduler& scheduler, const ProjectSettings& settings)
     : m_time(time), m_scheduler(scheduler), m_settings(settings) {}
 
-World::~World() { ClearAll(); }
+World::~World() {
+    ClearAll();
+}
 
 // --- creation ------------------------------------------------------------------------------------
 
@@ -176,7 +179,9 @@ std::vector<GameObject*> World::CloneAll(const std::vector<const GameObject*>& o
     return roots;
 }
 
-void World::Activate(GameObject& root) { ActivateRecursive(root); }
+void World::Activate(GameObject& root) {
+    ActivateRecursive(root);
+}
 
 void World::ActivateRecursive(GameObject& go) {
     if (!go.m_activeInHierarchy || go.m_world != this) {
@@ -198,7 +203,8 @@ void World::ActivateRecursive(GameObject& go) {
     }
 }
 
-// --- lifecycle -------------------------------------------------------------------------------------
+// --- lifecycle
+// -------------------------------------------------------------------------------------
 
 void World::AwakeAndEnable(Component& c) {
     if (c.m_destroyed) {
@@ -317,7 +323,8 @@ void World::UpdateActive(GameObject& go, bool parentActive) {
     }
 }
 
-// --- frame steps -----------------------------------------------------------------------------------
+// --- frame steps
+// -----------------------------------------------------------------------------------
 
 void World::RunStarts() {
     while (!m_startQueue.empty()) {
@@ -365,7 +372,8 @@ void World::RunOnGUI() {
     });
 }
 
-// --- destruction -----------------------------------------------------------------------------------
+// --- destruction
+// -----------------------------------------------------------------------------------
 
 void World::Destroy(Object* object, double delaySeconds) {
     if (!object) {
@@ -549,7 +557,8 @@ void World::DestroyNow(Component& c) {
 void World::ClearForSceneChange() {
     const std::vector<GameObject*> roots = m_roots;
     for (GameObject* root : roots) {
-        if (!root->m_survivesSceneChange && root->m_world == this && m_objects[root->m_worldIndex]) {
+        if (!root->m_survivesSceneChange && root->m_world == this &&
+            m_objects[root->m_worldIndex]) {
             DestroyNow(*root);
         }
     }
@@ -566,7 +575,8 @@ void World::ClearAll() {
     m_clearing = false;
 }
 
-// --- lookups ---------------------------------------------------------------------------------------
+// --- lookups
+// ---------------------------------------------------------------------------------------
 
 World::QueryCache& World::Query(int index, std::function<bool(const Component&)> matches) const {
     const size_t i = static_cast<size_t>(index);

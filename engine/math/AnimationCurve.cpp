@@ -7,11 +7,15 @@ namespace engine {
 
 namespace {
 
-bool KeyBefore(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
+bool KeyBefore(const Keyframe& a, const Keyframe& b) {
+    return a.time < b.time;
+}
 
 }  // namespace
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) { SetKeys(std::move(keys)); }
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
+    SetKeys(std::move(keys));
+}
 
 AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys)
     : AnimationCurve(std::vector<Keyframe>(keys)) {}
@@ -54,7 +58,11 @@ AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1)
 
 int AnimationCurve::AddKey(Keyframe key) {
     const auto it = std::upper_bound(m_keys.begin(), m_keys.end(), key, KeyBefore);
-    return static_cast<int>(m_keys.insert(it, key) - m_keys.begin());
+    // Taken before inserting: the insert may reallocate, and begin() must not be read from the
+    // old storage.
+    const auto index = it - m_keys.begin();
+    m_keys.insert(it, key);
+    return static_cast<int>(index);
 }
 
 float AnimationCurve::Evaluate(float time) const {

@@ -14,7 +14,9 @@ struct Mathf {
     static constexpr float kEpsilon = std::numeric_limits<float>::epsilon();
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-    static constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+    static constexpr float Clamp(float v, float lo, float hi) {
+        return v < lo ? lo : (v > hi ? hi : v);
+    }
     static constexpr int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
     static constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 
@@ -43,7 +45,9 @@ struct Mathf {
 
     // v wrapped into [0, length).
     static float Repeat(float v, float length) {
-        return Clamp(v - std::floor(v / length) * length, 0.0f, length);
+        const float r = Clamp(v - std::floor(v / length) * length, 0.0f, length);
+        // Just below a multiple of length the subtraction rounds up to length itself.
+        return r < length ? r : 0.0f;
     }
     static float PingPong(float v, float length) {
         v = Repeat(v, length * 2.0f);
@@ -55,9 +59,7 @@ struct Mathf {
         float d = Repeat(target - current, 360.0f);
         return d > 180.0f ? d - 360.0f : d;
     }
-    static float LerpAngle(float a, float b, float t) {
-        return a + DeltaAngle(a, b) * Clamp01(t);
-    }
+    static float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
     static float MoveTowardsAngle(float current, float target, float maxDelta) {
         float d = DeltaAngle(current, target);
         if (-maxDelta < d && d < maxDelta) {

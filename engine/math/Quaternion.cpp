@@ -78,12 +78,14 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
     }
     const float d = Vector3::Dot(a, b);
     if (d < -0.999999f) {
-        // Opposite directions: half a turn about any axis at right angles to `from`.
+        // (Nearly) opposite directions: half a turn about any axis at right angles to `from`,
+        // then the small remaining turn from -from to `to`, so that `to` is still hit exactly.
         Vector3 axis = Vector3::Cross(Vector3::Right(), a);
         if (axis.SqrMagnitude() < 1e-6f) {
             axis = Vector3::Cross(Vector3::Up(), a);
         }
-        return AngleAxis(180.0f, axis);
+        const Vector3 c = Vector3::Cross(-a, b);
+        return Normalize(Quaternion{c.x, c.y, c.z, 1.0f - d} * AngleAxis(180.0f, axis));
     }
     const Vector3 c = Vector3::Cross(a, b);
     return Normalize({c.x, c.y, c.z, 1.0f + d});
@@ -116,8 +118,8 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     const float s = std::sin(theta);
     const float wa = std::sin((1.0f - t) * theta) / s;
     const float wb = std::sin(t * theta) / s;
-    return Normalize({a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb,
-                      a.w * wa + b.w * wb});
+    return Normalize(
+        {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb});
 }
 
 Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
@@ -141,21 +143,27 @@ Vector3 Quaternion::EulerAngles() const {
     // Rotation matrix entries of R = Ry * Rx * Rz that the angles are read from.
     const float m02 = 2.0f * (q.x * q.z + q.w * q.y);
     const float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
-    const float m10 = 2.0f * (q.x * q.y + q.w * q.z);
-    const float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
+    const float m01 = 2.0f * (q.x * q.y - q.w * q.z);
+    const float m21 = 2.0f * (q.y * q.z + q.w * q.x);
     const float m12 = 2.0f * (q.y * q.z - q.w * q.x);
     const float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
     const float m20 = 2.0f * (q.x * q.z - q.w * q.y);
 
-    const float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
-    float x = std::asin(sx);
+    // cos(pitch) from the forward column: asin(-m12) alone loses precision near +-90.
+    const float cx = std::sqrt(m02 * m02 + m22 * m22);
+    const float x = std::atan2(-m12, cx);
     float y = 0.0f;
     float z = 0.0f;
-    if (std::fabs(sx) < 0.9999f) {
+    if (cx > 1e-5f) {
         y = std::atan2(m02, m22);
-        z = std::atan2(m10, m11);
+        // Roll is read with this yaw taken back out, so near +-90 pitch, where yaw is poorly
+        // determined, the roll makes up for it and the angles still rebuild the rotation.
+        const float sy = std::sin(y);
+        const float cy = std::cos(y);
+        z = std::atan2(sy * m21 - cy * m01, cy * m00 - sy * m20);
     } else {
         // Looking straight up or down: yaw and roll turn about the same axis, keep it all in yaw.
+        // Dropping the roll here tilts the result by at most pi * cx radians.
         y = std::atan2(-m20, m00);
     }
     return {NormalizeAngle(x * Mathf::kRad2Deg), NormalizeAngle(y * Mathf::kRad2Deg),

@@ -55,7 +55,9 @@ struct Vector3 {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
     static float Distance(Vector3 a, Vector3 b) { return (a - b).Magnitude(); }
-    static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    static constexpr Vector3 Scale(Vector3 a, Vector3 b) {
+        return {a.x * b.x, a.y * b.y, a.z * b.z};
+    }
     static constexpr Vector3 Min(Vector3 a, Vector3 b) {
         return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z};
     }
@@ -106,11 +108,12 @@ struct Vector3 {
         return direction - normal * (2.0f * Dot(normal, direction));
     }
     // Critically damped spring towards target; maxSpeed limits the length of the change.
-    static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity,
-                              float smoothTime, float deltaTime,
-                              float maxSpeed = Mathf::kInfinity);
+    static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
+                              float deltaTime, float maxSpeed = Mathf::kInfinity);
 };
 
-constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
+constexpr Vector3 operator*(float s, Vector3 v) {
+    return v * s;
+}
 
 }  // namespace engine

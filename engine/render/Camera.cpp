@@ -61,7 +61,8 @@ Vector3 Camera::WorldToViewportPoint(Vector3 worldPoint) const {
 
 Vector3 Camera::WorldToScreenPoint(Vector3 worldPoint) const {
     const Vector3 v = WorldToViewportPoint(worldPoint);
-    return {v.x * static_cast<float>(Screen::Width()), v.y * static_cast<float>(Screen::Height()), v.z};
+    return {v.x * static_cast<float>(Screen::Width()), v.y * static_cast<float>(Screen::Height()),
+            v.z};
 }
 
 }  // namespace engine

@@ -15,8 +15,8 @@ public:
     LightType type = LightType::Directional;
     Color color = Color::White();
     float intensity = 1.0f;
-    float range = 10.0f;       // point and spot lights, metres
-    float spotAngle = 30.0f;   // spot lights, degrees
+    float range = 10.0f;      // point and spot lights, metres
+    float spotAngle = 30.0f;  // spot lights, degrees
 };
 
 }  // namespace engine

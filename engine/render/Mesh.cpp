@@ -45,7 +45,7 @@ private:
 };
 
 void Cube(Builder& b) {
-    const Vector3 axes[6] = {Vector3::Right(), Vector3::Left(), Vector3::Up(),
+    const Vector3 axes[6] = {Vector3::Right(), Vector3::Left(),    Vector3::Up(),
                              Vector3::Down(),  Vector3::Forward(), Vector3::Back()};
     for (const Vector3& n : axes) {
         // Two directions across the face.
@@ -73,13 +73,15 @@ void Revolve(Builder& b, const std::vector<ProfilePoint>& profile, int segments)
         const ProfilePoint& p = profile[r];
         std::vector<uint32_t> ring;
         for (int s = 0; s <= segments; ++s) {
-            const float a = 2.0f * Mathf::kPi * static_cast<float>(s) / static_cast<float>(segments);
+            const float a =
+                2.0f * Mathf::kPi * static_cast<float>(s) / static_cast<float>(segments);
             const float cs = std::cos(a), sn = std::sin(a);
             const Vector3 pos{p.radius * cs, p.y, p.radius * sn};
             const Vector3 nrm{p.normal.x * cs, p.normal.y, p.normal.x * sn};
-            ring.push_back(b.Vertex(pos, nrm,
-                                    {static_cast<float>(s) / static_cast<float>(segments),
-                                     static_cast<float>(r) / static_cast<float>(profile.size() - 1)}));
+            ring.push_back(
+                b.Vertex(pos, nrm,
+                         {static_cast<float>(s) / static_cast<float>(segments),
+                          static_cast<float>(r) / static_cast<float>(profile.size() - 1)}));
         }
         rings.push_back(std::move(ring));
     }

@@ -15,7 +15,9 @@ public:
     std::shared_ptr<Material> sharedMaterial;
 
     Material* GetMaterial();
-    const Material* DrawMaterial() const { return m_instance ? m_instance.get() : sharedMaterial.get(); }
+    const Material* DrawMaterial() const {
+        return m_instance ? m_instance.get() : sharedMaterial.get();
+    }
     bool HasOwnMaterial() const { return static_cast<bool>(m_instance); }
 
 private:

@@ -37,7 +37,9 @@ SceneHarness::~SceneHarness() {
     Log::SetConsoleEnabled(true);
 }
 
-bool SceneHarness::LoadScene(int buildIndex) { return m_runtime->Scenes().LoadNow(buildIndex); }
+bool SceneHarness::LoadScene(int buildIndex) {
+    return m_runtime->Scenes().LoadNow(buildIndex);
+}
 
 bool SceneHarness::LoadScene(std::string_view name) {
     const int index = m_runtime->Settings().SceneIndexOf(name);

@@ -50,11 +50,13 @@ TEST_F(ContentTest, InstancesGetTheirOwnCopiesOfInternalReferences) {
         EXPECT_EQ(holder->count, 3);
     }
     EXPECT_NEAR(b->GetTransform().Find("Plate")->Position().x, -1.0f, 1e-6f);
-    EXPECT_EQ(EventsOf("target"), (std::vector<std::string>{"Awake", "OnEnable", "Awake", "OnEnable"}));
+    EXPECT_EQ(EventsOf("target"),
+              (std::vector<std::string>{"Awake", "OnEnable", "Awake", "OnEnable"}));
 
     // A copy of a live object redirects references inside it the same way.
     GameObject* c = Instantiate(*a);
-    EXPECT_EQ(c->GetComponent<Holder>()->target.Get(), &c->GetTransform().Find("Plate")->GetGameObject());
+    EXPECT_EQ(c->GetComponent<Holder>()->target.Get(),
+              &c->GetTransform().Find("Plate")->GetGameObject());
 }
 
 TEST_F(ContentTest, NestedInstancesTakeOverridesAndReferencesAcrossThem) {
@@ -130,39 +132,73 @@ TEST_F(BadContentTest, EveryProblemNamesTheFileThePlaceAndWhatIsWrong) {
         {"[1, 2]", "/kind", "must be an object with a \"kind\""},
         {R"({"kind": "Blob"})", "/kind", "unknown kind 'Blob'"},
         {R"({"kind": "Template"})", "", "a template needs a \"root\""},
-        {R"({"kind": "Template", "root": {"name": "R"}, "extra": 1})", "/extra", "unknown key 'extra'"},
-        {R"({"kind": "Template", "root": {"name": "R", "colour": 1}})", "/root/colour", "unknown key 'colour'"},
-        {R"({"kind": "Template", "root": {"name": "R", "tag": "Nope"}})", "/root/tag", "tag 'Nope' is not declared"},
-        {R"({"kind": "Template", "root": {"name": "R", "layer": "Nope"}})", "/root/layer", "layer 'Nope' is not declared"},
+        {R"({"kind": "Template", "root": {"name": "R"}, "extra": 1})", "/extra",
+         "unknown key 'extra'"},
+        {R"({"kind": "Template", "root": {"name": "R", "colour": 1}})", "/root/colour",
+         "unknown key 'colour'"},
+        {R"({"kind": "Template", "root": {"name": "R", "tag": "Nope"}})", "/root/tag",
+         "tag 'Nope' is not declared"},
+        {R"({"kind": "Template", "root": {"name": "R", "layer": "Nope"}})", "/root/layer",
+         "layer 'Nope' is not declared"},
         {R"({"kind": "Template", "root": {"name": "a/b"}})", "/root/name", "cannot contain '/'"},
-        {R"({"kind": "Template", "root": {"name": "R", "position": [1, 2]}})", "/root/position", "expected [x, y, z]"},
-        {R"({"kind": "Template", "root": {"name": "R", "set": {}}})", "/root/set", "only applies to an instance"},
-        {Template(R"({"component": "Nope"})"), "/root/components/0/component", "unknown component type 'Nope'"},
+        {R"({"kind": "Template", "root": {"name": "R", "position": [1, 2]}})", "/root/position",
+         "expected [x, y, z]"},
+        {R"({"kind": "Template", "root": {"name": "R", "set": {}}})", "/root/set",
+         "only applies to an instance"},
+        {Template(R"({"component": "Nope"})"), "/root/components/0/component",
+         "unknown component type 'Nope'"},
         {Template(R"({"type": "Holder"})"), "/root/components/0", "expected {\"component\""},
-        {Template(R"({"component": "Holder", "speedy": 1})"), "/root/components/0/speedy", "unknown field 'speedy'"},
-        {Template(R"({"component": "Holder", "speed": "fast"})"), "/root/components/0/speed", "expected a number, found a string"},
-        {Template(R"({"component": "Holder", "flag": 1})"), "/root/components/0/flag", "expected true or false, found an integer"},
-        {Template(R"({"component": "Holder", "count": 1.5})"), "/root/components/0/count", "expected an integer, found a number"},
-        {Template(R"({"component": "Holder", "count": 3000000000})"), "/root/components/0/count", "out of range"},
-        {Template(R"({"component": "Holder", "mode": "Fly"})"), "/root/components/0/mode", "'Fly' is not a member of TestMode (one of: Idle, Run, Jump)"},
-        {Template(R"({"component": "Holder", "tint": "#12345"})"), "/root/components/0/tint", "is not a colour"},
-        {Template(R"({"component": "Holder", "numbers": [1, "two"]})"), "/root/components/0/numbers/1", "expected an integer"},
-        {Template(R"({"component": "Holder", "settings": {"strength": 2}})"), "/root/components/0/settings/strength", "unknown field 'strength'"},
-        {Template(R"({"component": "Holder", "records": [{"who": "Root/Gone"}]})"), "/root/components/0/records/0/who", "no object 'Gone'"},
-        {Template(R"({"component": "Holder", "curve": [[0, 1], {"time": 1}]})"), "/root/components/0/curve", "write every key of a curve the same way"},
-        {Template(R"({"component": "Holder", "target": "Root/Missing"})"), "/root/components/0/target", "no object 'Missing' at 'Root'"},
-        {Template(R"({"component": "Holder", "target": "Elsewhere"})"), "/root/components/0/target", "no object 'Elsewhere' at the top of the file"},
-        {Template(R"({"component": "Holder", "target": 5})"), "/root/components/0/target", "expected the path of an object"},
-        {Template(R"({"component": "Holder", "buddy": "Root"})"), "/root/components/0/buddy", "'Root' has no"},
-        {Template(R"({"component": "Holder", "target": "Root/Child"})", R"(, {"name": "Child"})"), "/root/components/0/target", "ambiguous"},
-        {Template(R"({"component": "Holder", "onPress": [{"target": "Root", "component": "Holder", "operation": "Fly"}]})"), "/root/components/0/onPress/0/operation", "Holder has no operation 'Fly'"},
-        {Template(R"({"component": "Holder", "onPress": [{"target": "Root/Child", "component": "Holder", "operation": "Press"}]})"), "/root/components/0/onPress/0/component", "'Root/Child' has no Holder"},
-        {Template(R"({"component": "Holder", "onPress": [{"target": "Root", "component": "Nope", "operation": "Press"}]})"), "/root/components/0/onPress/0/component", "unknown component type 'Nope'"},
-        {Template(R"({"component": "Holder", "asset": "Records/Missing"})"), "/root/components/0/asset", "cannot load TestAsset 'Records/Missing'"},
-        {Template(R"({"component": "Holder", "asset": "Templates/Other"})"), "/root/components/0/asset", "cannot load TestAsset 'Templates/Other'"},
-        {Template(R"({"component": "Holder", "asset": "../outside"})"), "/root/components/0/asset", "cannot load TestAsset '../outside'"},
-        {R"({"kind": "Template", "root": {"template": "Templates/Case"}})", "/root/template", "cannot load template 'Templates/Case'"},
-        {R"({"kind": "Template", "root": {"template": "Templates/Nowhere"}})", "/root/template", "cannot load template 'Templates/Nowhere'"},
+        {Template(R"({"component": "Holder", "speedy": 1})"), "/root/components/0/speedy",
+         "unknown field 'speedy'"},
+        {Template(R"({"component": "Holder", "speed": "fast"})"), "/root/components/0/speed",
+         "expected a number, found a string"},
+        {Template(R"({"component": "Holder", "flag": 1})"), "/root/components/0/flag",
+         "expected true or false, found an integer"},
+        {Template(R"({"component": "Holder", "count": 1.5})"), "/root/components/0/count",
+         "expected an integer, found a number"},
+        {Template(R"({"component": "Holder", "count": 3000000000})"), "/root/components/0/count",
+         "out of range"},
+        {Template(R"({"component": "Holder", "mode": "Fly"})"), "/root/components/0/mode",
+         "'Fly' is not a member of TestMode (one of: Idle, Run, Jump)"},
+        {Template(R"({"component": "Holder", "tint": "#12345"})"), "/root/components/0/tint",
+         "is not a colour"},
+        {Template(R"({"component": "Holder", "numbers": [1, "two"]})"),
+         "/root/components/0/numbers/1", "expected an integer"},
+        {Template(R"({"component": "Holder", "settings": {"strength": 2}})"),
+         "/root/components/0/settings/strength", "unknown field 'strength'"},
+        {Template(R"({"component": "Holder", "records": [{"who": "Root/Gone"}]})"),
+         "/root/components/0/records/0/who", "no object 'Gone'"},
+        {Template(R"({"component": "Holder", "curve": [[0, 1], {"time": 1}]})"),
+         "/root/components/0/curve", "write every key of a curve the same way"},
+        {Template(R"({"component": "Holder", "target": "Root/Missing"})"),
+         "/root/components/0/target", "no object 'Missing' at 'Root'"},
+        {Template(R"({"component": "Holder", "target": "Elsewhere"})"), "/root/components/0/target",
+         "no object 'Elsewhere' at the top of the file"},
+        {Template(R"({"component": "Holder", "target": 5})"), "/root/components/0/target",
+         "expected the path of an object"},
+        {Template(R"({"component": "Holder", "buddy": "Root"})"), "/root/components/0/buddy",
+         "'Root' has no"},
+        {Template(R"({"component": "Holder", "target": "Root/Child"})", R"(, {"name": "Child"})"),
+         "/root/components/0/target", "ambiguous"},
+        {Template(
+             R"({"component": "Holder", "onPress": [{"target": "Root", "component": "Holder", "operation": "Fly"}]})"),
+         "/root/components/0/onPress/0/operation", "Holder has no operation 'Fly'"},
+        {Template(
+             R"({"component": "Holder", "onPress": [{"target": "Root/Child", "component": "Holder", "operation": "Press"}]})"),
+         "/root/components/0/onPress/0/component", "'Root/Child' has no Holder"},
+        {Template(
+             R"({"component": "Holder", "onPress": [{"target": "Root", "component": "Nope", "operation": "Press"}]})"),
+         "/root/components/0/onPress/0/component", "unknown component type 'Nope'"},
+        {Template(R"({"component": "Holder", "asset": "Records/Missing"})"),
+         "/root/components/0/asset", "cannot load TestAsset 'Records/Missing'"},
+        {Template(R"({"component": "Holder", "asset": "Templates/Other"})"),
+         "/root/components/0/asset", "cannot load TestAsset 'Templates/Other'"},
+        {Template(R"({"component": "Holder", "asset": "../outside"})"), "/root/components/0/asset",
+         "cannot load TestAsset '../outside'"},
+        {R"({"kind": "Template", "root": {"template": "Templates/Case"}})", "/root/template",
+         "cannot load template 'Templates/Case'"},
+        {R"({"kind": "Template", "root": {"template": "Templates/Nowhere"}})", "/root/template",
+         "cannot load template 'Templates/Nowhere'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -178,7 +214,8 @@ TEST_F(BadContentTest, EveryProblemNamesTheFileThePlaceAndWhatIsWrong) {
         for (const ContentError& e : errors) {
             all += e.ToString() + "\n";
         }
-        EXPECT_TRUE(found) << "expected '" << c.problem << "' at '" << c.where << "'; got:\n" << all;
+        EXPECT_TRUE(found) << "expected '" << c.problem << "' at '" << c.where << "'; got:\n"
+                           << all;
     }
 }
 
@@ -193,8 +230,13 @@ TEST_F(BadContentTest, AFileThatContainsItselfIsNamedAsSuch) {
 
 TEST_F(BadContentTest, EscapingTheContentFolderIsRefused) {
     // Columns: content path that must never reach the file system.
-    const char* paths[] = {"../outside", "/etc/passwd", "Records/../Records/Good", "Records//Good",
-                           "C:/x", "Records\\Good", ""};
+    const char* paths[] = {"../outside",
+                           "/etc/passwd",
+                           "Records/../Records/Good",
+                           "Records//Good",
+                           "C:/x",
+                           "Records\\Good",
+                           ""};
     for (const char* p : paths) {
         std::vector<ContentError> errors;
         EXPECT_EQ(cache->Load(p, AssetType::Of<Asset>(), errors), nullptr) << p;
@@ -214,7 +256,8 @@ TEST_F(BadContentTest, AllFieldKindsReadAsWritten) {
         "records": [{"power": 1}, {"power": 2, "who": "Root"}], "asset": "Records/Good",
         "Level": 99, "enabled": false})"));
     std::vector<ContentError> errors;
-    auto prefab = std::dynamic_pointer_cast<Prefab>(cache->Load("Templates/All", AssetType::Of<Prefab>(), errors));
+    auto prefab = std::dynamic_pointer_cast<Prefab>(
+        cache->Load("Templates/All", AssetType::Of<Prefab>(), errors));
     ASSERT_TRUE(prefab) << (errors.empty() ? "" : errors[0].ToString());
     GameObject* root = prefab->Root();
     GameObject* child = &root->GetTransform().GetChild(0)->GetGameObject();

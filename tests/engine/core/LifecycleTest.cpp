@@ -106,8 +106,8 @@ TEST_F(LifecycleTest, DisabledComponentWakesButStartsOnlyOnceEnabled) {
     ClearEvents();
     r->SetEnabled(true);
     Step();
-    EXPECT_EQ(EventsOf("recorder"), (Steps{"OnEnable", "Start", "FixedUpdate", "Update",
-                                           "LateUpdate", "OnGUI"}));
+    EXPECT_EQ(EventsOf("recorder"),
+              (Steps{"OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate", "OnGUI"}));
 }
 
 class Thrower : public Component {
@@ -169,13 +169,13 @@ TEST_F(LifecycleTest, FrameRunsItsPhasesInOrder) {
 
     Step();
     EXPECT_EQ(Events(), (Steps{"module:FrameStart", "seq:FixedUpdate", "module:PhysicsStep",
-                              "routine:AfterFixed", "seq:Update", "routine:NextFrame",
-                              "module:Animate", "seq:LateUpdate", "module:Render",
-                              "module:OverlayBegin", "seq:OnGUI", "module:OverlayEnd",
-                              "routine:EndOfFrame", "victim:OnDisable", "victim:OnDestroy",
-                              // The scene change: the old scene's teardown, then the new one.
-                              "seq:OnDisable", "seq:OnDestroy", "home:Awake", "home:OnEnable",
-                              "module:FrameEnd"}));
+                               "routine:AfterFixed", "seq:Update", "routine:NextFrame",
+                               "module:Animate", "seq:LateUpdate", "module:Render",
+                               "module:OverlayBegin", "seq:OnGUI", "module:OverlayEnd",
+                               "routine:EndOfFrame", "victim:OnDisable", "victim:OnDestroy",
+                               // The scene change: the old scene's teardown, then the new one.
+                               "seq:OnDisable", "seq:OnDestroy", "home:Awake", "home:OnEnable",
+                               "module:FrameEnd"}));
 }
 
 TEST_F(LifecycleTest, PhysicsStepsFollowGameTimeWithACap) {

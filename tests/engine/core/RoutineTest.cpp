@@ -70,7 +70,10 @@ TEST_F(RoutineTest, EachWaitResumesInItsFrame) {
 TEST_F(RoutineTest, ConditionsAreCheckedEachFrame) {
     bool open = false;
     int frame = 0;
-    owner->StartCoroutine(ResumeAfter(WaitUntil{[&] { return open; }}, &frame));
+    owner->StartCoroutine(ResumeAfter(WaitUntil{[&] {
+                                          return open;
+                                      }},
+                                      &frame));
     h->RunFrames(5);
     EXPECT_EQ(frame, 0);
     open = true;
@@ -79,7 +82,10 @@ TEST_F(RoutineTest, ConditionsAreCheckedEachFrame) {
 
     int whileFrame = 0;
     bool busy = true;
-    owner->StartCoroutine(ResumeAfter(WaitWhile{[&] { return busy; }}, &whileFrame));
+    owner->StartCoroutine(ResumeAfter(WaitWhile{[&] {
+                                          return busy;
+                                      }},
+                                      &whileFrame));
     h->RunFrames(3);
     busy = false;
     h->Frame();

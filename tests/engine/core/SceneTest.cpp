@@ -42,7 +42,8 @@ TEST_F(SceneTest, LoadReplacesTheSceneAtTheEndOfTheFrame) {
     ClearEvents();
 
     SceneManager::LoadScene("Level");
-    EXPECT_EQ(SceneManager::GetActiveScene().name, "Home") << "nothing changes before the frame ends";
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Home")
+        << "nothing changes before the frame ends";
     EXPECT_TRUE(manager);
     h->Frame();
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Level");
@@ -143,7 +144,8 @@ TEST_F(SceneTest, ABrokenSceneLeavesTheRunningOneAsItWas) {
 
     EXPECT_EQ(SceneManager::LoadSceneAsync("Nowhere"), nullptr);
     EXPECT_FALSE(h->Rt().Scenes().RequestLoad(17));
-    EXPECT_TRUE(h->Log().Contains(LogLevel::Error, "'Nowhere' couldn't be loaded because it is not in the build list"));
+    EXPECT_TRUE(h->Log().Contains(
+        LogLevel::Error, "'Nowhere' couldn't be loaded because it is not in the build list"));
 }
 
 TEST_F(SceneTest, ReleasingAssetsIsSafeAtAnyTime) {

@@ -7,7 +7,9 @@ std::vector<std::string>& Events() {
     return events;
 }
 
-void ClearEvents() { Events().clear(); }
+void ClearEvents() {
+    Events().clear();
+}
 
 std::vector<std::string> EventsOf(const std::string& label) {
     std::vector<std::string> out;
@@ -22,13 +24,18 @@ std::vector<std::string> EventsOf(const std::string& label) {
 
 void RegisterTestComponents() {
     TypeRegistry& r = TypeRegistry::Get();
-    r.Enum<TestMode>("TestMode", {{"Idle", TestMode::Idle}, {"Run", TestMode::Run}, {"Jump", TestMode::Jump}});
-    r.Record<TestRecord>("TestRecord").Field("power", &TestRecord::power).Field("who", &TestRecord::who);
+    r.Enum<TestMode>("TestMode",
+                     {{"Idle", TestMode::Idle}, {"Run", TestMode::Run}, {"Jump", TestMode::Jump}});
+    r.Record<TestRecord>("TestRecord")
+        .Field("power", &TestRecord::power)
+        .Field("who", &TestRecord::who);
     r.Asset<TestAsset>("TestAsset")
         .Field("power", &TestAsset::power)
         .Field("label", &TestAsset::label)
         .Field("next", &TestAsset::next);
-    r.Component<Recorder>("Recorder").Field("label", &Recorder::label).Field("logFrames", &Recorder::logFrames);
+    r.Component<Recorder>("Recorder")
+        .Field("label", &Recorder::label)
+        .Field("logFrames", &Recorder::logFrames);
     r.Component<EarlyRecorder>("EarlyRecorder").Inherit<Recorder>().ExecutionOrder(-100);
     r.Component<Quiet>("Quiet");
     r.Component<Holder>("Holder")

@@ -73,9 +73,9 @@ TEST_F(TransformTest, RotateInOwnOrWorldAxes) {
         Vector3 forward;
     };
     const Case cases[] = {
-        {{0, 90, 0}, {90, 0, 0}, Space::Self, {0, -1, 0}},   // yaw, then pitch about the new right
-        {{0, 90, 0}, {90, 0, 0}, Space::World, {1, 0, 0}},   // pitch about the world x leaves +x
-        {{0, 0, 90}, {0, 90, 0}, Space::Self, {0, 1, 0}},    // roll, then yaw about the new up
+        {{0, 90, 0}, {90, 0, 0}, Space::Self, {0, -1, 0}},  // yaw, then pitch about the new right
+        {{0, 90, 0}, {90, 0, 0}, Space::World, {1, 0, 0}},  // pitch about the world x leaves +x
+        {{0, 0, 90}, {0, 90, 0}, Space::Self, {0, 1, 0}},   // roll, then yaw about the new up
         {{0, 0, 90}, {0, 90, 0}, Space::World, {1, 0, 0}},
     };
     for (const Case& c : cases) {

@@ -60,7 +60,8 @@ TEST_F(RenderTest, PrimitivesHaveUnitySizesAndFaceOutwards) {
             if (face.SqrMagnitude() < 1e-12f) {
                 continue;  // a sliver at a pole
             }
-            EXPECT_GT(Vector3::Dot(face, mesh->normals[mesh->triangles[i]]), 0.0f) << "triangle " << i / 3;
+            EXPECT_GT(Vector3::Dot(face, mesh->normals[mesh->triangles[i]]), 0.0f)
+                << "triangle " << i / 3;
         }
     }
 }
@@ -100,7 +101,8 @@ TEST_F(RenderTest, NullRendererDrawsWhatIsActiveAndEnabled) {
     h->Frame();
     EXPECT_EQ(renderer->LastFrame().items.size(), 2u);
     EXPECT_EQ(renderer->LastFrame().cameras.size(), 1u);
-    EXPECT_EQ(renderer->LastFrame().triangles, 12u + Mesh::CreatePrimitive(PrimitiveType::Sphere)->TriangleCount());
+    EXPECT_EQ(renderer->LastFrame().triangles,
+              12u + Mesh::CreatePrimitive(PrimitiveType::Sphere)->TriangleCount());
     a->SetActive(false);
     b->GetComponent<MeshRenderer>()->SetEnabled(false);
     h->Frame();
