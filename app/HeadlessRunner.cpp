@@ -1,5 +1,7 @@
 #include "HeadlessRunner.h"
 
+#include "EngineSetup.h"
+
 #include <cstdio>
 
 #include "engine/core/ContentCheck.h"
@@ -13,17 +15,8 @@
 
 namespace range {
 
-namespace {
-
-void RegisterAllTypes() {
-    engine::RegisterRenderTypes(engine::TypeRegistry::Get());
-}
-
-}  // namespace
-
 int CheckContentFolder(const std::filesystem::path& contentDir) {
     RegisterAllTypes();
-    engine::RegisterCoreTypes(engine::TypeRegistry::Get());
     engine::ProjectSettings settings;
     std::vector<engine::ContentError> errors;
     engine::LoadProjectSettings(contentDir / "settings.json", settings, errors);
@@ -58,8 +51,7 @@ int RunHeadless(const LaunchOptions& options) {
     if (!rt.StartupErrors().empty()) {
         return 2;
     }
-    engine::AddBuiltinMeshes(rt.GetResources());
-    rt.AddModule(std::make_unique<engine::NullRenderer>(rt.GetWorld()));
+    InstallModules(rt, true);
 
     int index = 0;
     if (!options.scene.empty()) {

@@ -32,3 +32,24 @@ function(sr_add_library target)
     add_library(${ARG_ALIAS} ALIAS ${target})
   endif()
 endfunction()
+
+# Adds every direct subfolder of `dir` that has a CMakeLists.txt, in name order. Targets may
+# name each other in any order, so no folder needs to know about another's position.
+function(sr_add_subfolders dir)
+  file(GLOB children RELATIVE ${dir} ${dir}/*/CMakeLists.txt)
+  list(SORT children)
+  foreach(child ${children})
+    get_filename_component(folder ${child} DIRECTORY)
+    add_subdirectory(${dir}/${folder})
+  endforeach()
+endfunction()
+
+# Like sr_add_subfolders, at any depth (tests/engine/physics/CMakeLists.txt).
+function(sr_add_subfolders_recursive dir)
+  file(GLOB_RECURSE children RELATIVE ${dir} ${dir}/*/CMakeLists.txt)
+  list(SORT children)
+  foreach(child ${children})
+    get_filename_component(folder ${child} DIRECTORY)
+    add_subdirectory(${dir}/${folder})
+  endforeach()
+endfunction()

@@ -25,7 +25,7 @@ void RandomGenerator::Seed(uint64_t seed) {
     const uint64_t a = SplitMix(x);
     const uint64_t b = SplitMix(x);
     m_s[0] = static_cast<uint32_t>(a);
-    m_s[1] = static_cast<uint32_t>(a);
+    m_s[1] = static_cast<uint32_t>(a >> 32);
     m_s[2] = static_cast<uint32_t>(b);
     m_s[3] = static_cast<uint32_t>(b >> 32);
 }

@@ -69,7 +69,8 @@ float AnimationCurve::Evaluate(float time) const {
     if (m_keys.empty()) {
         return 0.0f;
     }
-    if (time <= m_keys.front().time) {
+    // NaN compares false with every key; hold the first value rather than search past the end.
+    if (time <= m_keys.front().time || std::isnan(time)) {
         return m_keys.front().value;
     }
     if (time >= m_keys.back().time) {

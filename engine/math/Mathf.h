@@ -11,7 +11,8 @@ struct Mathf {
     static constexpr float kPi = 3.14159265358979323846f;
     static constexpr float kDeg2Rad = kPi / 180.0f;
     static constexpr float kRad2Deg = 180.0f / kPi;
-    static constexpr float kEpsilon = std::numeric_limits<float>::epsilon();
+    // The smallest positive float, as game code written for Unity's Mathf.Epsilon expects.
+    static constexpr float kEpsilon = std::numeric_limits<float>::denorm_min();
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
     static constexpr float Clamp(float v, float lo, float hi) {

@@ -30,6 +30,9 @@ SceneHarness::SceneHarness(HarnessOptions options) : m_frameSeconds(options.fram
     m_runtime = std::make_unique<Runtime>(std::move(ro));
     AddBuiltinMeshes(m_runtime->GetResources());
     m_runtime->AddModule(std::make_unique<NullRenderer>(m_runtime->GetWorld()));
+    if (options.setup) {
+        options.setup(*m_runtime);
+    }
 }
 
 SceneHarness::~SceneHarness() {

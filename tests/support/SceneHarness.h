@@ -24,6 +24,9 @@ struct HarnessOptions {
     // Keep a data folder from an earlier harness (a "restart"); otherwise a fresh one.
     std::filesystem::path dataDir;
     bool consoleLog = false;
+    // Runs once the runtime exists (with its built-in meshes and the null renderer): add the
+    // modules a test needs.
+    std::function<void(Runtime&)> setup;
 };
 
 // A runtime on the simulated clock with a temporary data folder, the null renderer and a
