@@ -1,0 +1,214 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/core/RuntimeModule.h"
+#include "engine/device/KeyCode.h"
+#include "engine/device/RawAxis.h"
+#include "engine/device/Touch.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+class DeviceInput;
+
+// Something that reports device events: the window's event pump, or nothing at all in a
+// headless run (tests and the autoplay player feed DeviceInput directly).
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // Called at the start of every frame, before the frame's state is made.
+    virtual void Poll(DeviceInput& input) = 0;
+};
+
+// The raw device input of one frame: keys held, gone down and gone up, the pointer, touches,
+// game controllers, typed text. Events reported at any time take effect at the start of the
+// next frame, so every component sees the same state all frame.
+//
+// Axes are not smoothed: the mouse axes are the pointer's movement over the frame (pixels ×
+// 0.1, the wheel in notches × 0.1, plus the primary touch's movement on a touch screen), and a
+// joystick axis is the stick's position, -1 to 1. GetAxis and GetAxisRaw give the same values.
+class DeviceInput final : public RuntimeModule {
+public:
+    static constexpr float kMouseAxisScale = 0.1f;
+    static constexpr size_t kKeyCount = 510;
+
+    DeviceInput();
+    ~DeviceInput() override;
+    // The device input of the running runtime, or null when it has none.
+    static DeviceInput* Current();
+
+    void AddSource(InputSource* source);
+    void RemoveSource(InputSource* source);
+
+    void OnFrameStart() override;
+
+    // --- the frame's state ---------------------------------------------------------------------
+    bool GetKey(KeyCode key) const { return Test(m_held, key); }
+    bool GetKeyDown(KeyCode key) const { return Test(m_down, key); }
+    bool GetKeyUp(KeyCode key) const { return Test(m_up, key); }
+    bool AnyKey() const { return m_heldCount > 0; }
+    bool AnyKeyDown() const { return m_anyDown; }
+    bool GetMouseButton(int button) const {
+        return ButtonInRange(button) && GetKey(MouseKey(button));
+    }
+    bool GetMouseButtonDown(int button) const {
+        return ButtonInRange(button) && GetKeyDown(MouseKey(button));
+    }
+    bool GetMouseButtonUp(int button) const {
+        return ButtonInRange(button) && GetKeyUp(MouseKey(button));
+    }
+    // Pixels from the bottom-left corner; z is 0.
+    Vector3 MousePosition() const { return {m_mousePosition.x, m_mousePosition.y, 0.0f}; }
+    Vector2 MouseDelta() const { return m_mouseDelta; }
+    Vector2 MouseScrollDelta() const { return m_wheel; }
+    bool MousePresent() const { return m_mousePresent; }
+
+    float GetAxis(const RawAxis& axis) const;
+    float GetAxisRaw(const RawAxis& axis) const { return GetAxis(axis); }
+    // By name ("mouse_axis_1", "joy_0_axis_3", "Mouse X"); 0 for an unknown name.
+    float GetAxis(std::string_view name) const;
+    float GetAxisRaw(std::string_view name) const { return GetAxis(name); }
+
+    int TouchCount() const { return static_cast<int>(m_touches.size()); }
+    // A touch of this frame by index; a neutral touch for an index out of range.
+    const Touch& GetTouch(int index) const;
+    const std::vector<Touch>& Touches() const { return m_touches; }
+    bool TouchSupported() const { return m_touchSupported; }
+    bool MultiTouchEnabled() const { return m_multiTouch; }
+    void SetMultiTouchEnabled(bool enabled) { m_multiTouch = enabled; }
+
+    // Motion sensors; a desktop has none, so they read as a phone lying still, face up.
+    Vector3 Acceleration() const { return m_acceleration; }
+    Vector3 GyroRotationRate() const { return m_gyro; }
+    float CompassHeading() const { return m_compass; }
+
+    // Text typed during this frame (UTF-8).
+    const std::string& InputString() const { return m_text; }
+    const std::string& CompositionString() const { return m_composition; }
+    Vector2 CompositionCursorPos() const { return m_compositionCursor; }
+    void SetCompositionCursorPos(Vector2 p) { m_compositionCursor = p; }
+
+    // Names of the game controllers by slot, in connection order; an empty name for a slot
+    // whose controller was unplugged.
+    std::vector<std::string> JoystickNames() const;
+
+    // Every axis reads 0 and no key counts as gone down or up until new events arrive.
+    void ResetInputAxes();
+
+    // --- reporting events (the window, the autoplay player, tests) -------------------------------
+    void KeyDown(KeyCode key);
+    void KeyUp(KeyCode key);
+    // The pointer is now at `position` (pixels from the bottom-left).
+    void MouseMovedTo(Vector2 position);
+    // Movement while the pointer is locked, in pixels.
+    void MouseMovedBy(Vector2 delta);
+    void MouseWheel(Vector2 notches);
+    void SetMousePresent(bool present) { m_mousePresent = present; }
+    void TouchBegan(int fingerId, Vector2 position);
+    void TouchMoved(int fingerId, Vector2 position);
+    void TouchEnded(int fingerId);
+    void TouchCanceled(int fingerId);
+    void SetTouchSupported(bool supported) { m_touchSupported = supported; }
+    // Returns the controller's slot (the J of "joy_J_axis_A"), or -1 when all slots are taken.
+    int JoystickConnected(std::string name);
+    void JoystickDisconnected(int slot);
+    void JoystickButton(int slot, int button, bool down);
+    void JoystickAxis(int slot, int axis, float value);
+    void TextTyped(std::string utf8);
+    void CompositionChanged(std::string text, Vector2 cursor);
+    void SetMotion(Vector3 acceleration, Vector3 gyroRate, float compassHeading);
+
+private:
+    struct KeyEvent {
+        KeyCode key;
+        bool down;
+    };
+    struct PointerEvent {
+        Vector2 value;
+        bool absolute;
+    };
+    struct WheelEvent {
+        Vector2 notches;
+    };
+    struct TouchEvent {
+        int fingerId;
+        Vector2 position;
+        TouchPhase phase;
+    };
+    struct JoystickButtonEvent {
+        int slot;
+        int button;
+        bool down;
+    };
+    struct JoystickAxisEvent {
+        int slot;
+        int axis;
+        float value;
+    };
+    struct TextEvent {
+        std::string text;
+    };
+    using Event = std::variant<KeyEvent, PointerEvent, WheelEvent, TouchEvent, JoystickButtonEvent,
+                               JoystickAxisEvent, TextEvent>;
+
+    struct Joystick {
+        std::string name;
+        bool connected = false;
+        std::array<float, RawAxis::kJoystickAxes> axes{};
+        std::array<bool, 20> buttons{};
+    };
+
+    static bool InRange(KeyCode key) {
+        const auto i = static_cast<int32_t>(key);
+        return i >= 0 && static_cast<size_t>(i) < kKeyCount;
+    }
+    static bool Test(const std::array<bool, kKeyCount>& set, KeyCode key) {
+        return InRange(key) && set[static_cast<size_t>(key)];
+    }
+    static bool ButtonInRange(int button) { return button >= 0 && button <= 6; }
+    static KeyCode MouseKey(int button) { return static_cast<KeyCode>(323 + button); }
+
+    void Apply(const Event& e);
+    void Press(KeyCode key);
+    void Release(KeyCode key);
+    void SetAnyJoystickButton(int button);
+
+    std::vector<InputSource*> m_sources;
+    std::vector<Event> m_events;
+
+    std::array<bool, kKeyCount> m_held{};
+    std::array<bool, kKeyCount> m_down{};
+    std::array<bool, kKeyCount> m_up{};
+    int m_heldCount = 0;
+    bool m_anyDown = false;
+
+    Vector2 m_mousePosition;
+    Vector2 m_mouseDelta;
+    Vector2 m_wheel;
+    Vector2 m_primaryTouchDelta;
+    bool m_mousePresent = true;
+
+    std::vector<Touch> m_touches;
+    bool m_touchSupported = false;
+    bool m_multiTouch = true;
+
+    std::vector<Joystick> m_joysticks;
+
+    Vector3 m_acceleration{0.0f, 0.0f, -1.0f};
+    Vector3 m_gyro;
+    float m_compass = 0.0f;
+
+    std::string m_text;
+    std::string m_composition;
+    Vector2 m_compositionCursor;
+    bool m_axesReset = false;
+};
+
+}  // namespace engine

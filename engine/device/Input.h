@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/device/KeyCode.h"
+#include "engine/device/Touch.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+// Static access to the running runtime's device input. Without a DeviceInput module every
+// query reads as nothing pressed, nothing moving.
+class Input {
+public:
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+    static bool AnyKey();
+    static bool AnyKeyDown();
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vector3 MousePosition();
+    static Vector2 MouseScrollDelta();
+    static bool MousePresent();
+    static float GetAxis(std::string_view rawAxisName);
+    static float GetAxisRaw(std::string_view rawAxisName);
+    static int TouchCount();
+    static Touch GetTouch(int index);
+    static std::vector<Touch> Touches();
+    static bool TouchSupported();
+    static Vector3 Acceleration();
+    static std::string InputString();
+    static std::string CompositionString();
+    static std::vector<std::string> GetJoystickNames();
+    static void ResetInputAxes();
+};
+
+}  // namespace engine
