@@ -26,6 +26,9 @@ public:
     bool HasFixedUpdate() const { return m_hasFixedUpdate; }
     bool HasLateUpdate() const { return m_hasLateUpdate; }
     bool HasOnGUI() const { return m_hasOnGUI; }
+    // Whether the type handles its animator's root motion, or its IK pass.
+    bool HasOnAnimatorMove() const { return m_hasOnAnimatorMove; }
+    bool HasOnAnimatorIK() const { return m_hasOnAnimatorIK; }
     bool CanCreate() const { return m_create != nullptr; }
     bool IsRegistered() const { return m_registered; }
     const FieldSet& Members() const { return m_members; }
@@ -53,6 +56,8 @@ private:
     bool m_hasFixedUpdate = false;
     bool m_hasLateUpdate = false;
     bool m_hasOnGUI = false;
+    bool m_hasOnAnimatorMove = false;
+    bool m_hasOnAnimatorIK = false;
     bool m_registered = false;
     Component* (*m_create)() = nullptr;
     bool (*m_isInstance)(const Component&) = nullptr;
@@ -73,6 +78,10 @@ ComponentType& ComponentType::Of() {
         t->m_hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
         t->m_hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
         t->m_hasOnGUI = !std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>;
+        t->m_hasOnAnimatorMove =
+            !std::is_same_v<decltype(&T::OnAnimatorMove), void (Component::*)()>;
+        t->m_hasOnAnimatorIK =
+            !std::is_same_v<decltype(&T::OnAnimatorIK), void (Component::*)(int)>;
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             t->m_create = []() -> Component* {
                 return new T();

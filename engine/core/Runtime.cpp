@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Assert.h"
 #include "engine/core/CoreTypes.h"
@@ -12,6 +13,7 @@ namespace engine {
 
 namespace {
 Runtime* g_current = nullptr;
+std::atomic<uint64_t> g_lastSerial{0};
 }
 
 Runtime& Runtime::Current() {
@@ -29,6 +31,7 @@ Runtime::Runtime(RuntimeOptions options)
       m_random(options.seed) {
     ENGINE_ASSERT(!g_current, "only one runtime may run at a time");
     g_current = this;
+    m_serial = ++g_lastSerial;
     RegisterCoreTypes(TypeRegistry::Get());
     if (options.loadSettings) {
         LoadProjectSettings(options.contentDir / "settings.json", m_settings, m_startupErrors);

@@ -55,6 +55,9 @@ public:
 
     static Runtime& Current();
     static Runtime* TryCurrent();
+    // Never the same for two runtimes of one process, so state kept outside a runtime (per-type
+    // singletons, say) can tell that a new runtime has started.
+    uint64_t Serial() const { return m_serial; }
 
     // Problems of the settings file; a runtime with any cannot start a scene.
     const std::vector<ContentError>& StartupErrors() const { return m_startupErrors; }
@@ -104,6 +107,7 @@ private:
     std::vector<std::unique_ptr<RuntimeModule>> m_modules;
     double m_startClock = 0.0;
     double m_lastClock = 0.0;
+    uint64_t m_serial = 0;
 };
 
 // Reads the product's settings file ({"kind": "Settings", ...}) into `out`.

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+
+class TypeRegistry;
+
+// Registers the colliders (BoxCollider, SphereCollider, CapsuleCollider, MeshCollider),
+// CharacterController, Rigidbody, the "PhysicMaterial" asset kind and their enumerations, with
+// the field names content uses. Safe to call more than once.
+void RegisterPhysicsTypes(TypeRegistry& registry);
+
+}  // namespace engine
