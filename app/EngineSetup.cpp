@@ -1,10 +1,28 @@
 #include "EngineSetup.h"
 
+#include "engine/animation/AnimationModule.h"
+#include "engine/animation/AnimationTypes.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/device/DeviceInput.h"
+#include "engine/nav/NavigationModule.h"
+#include "engine/nav/NavigationTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/ParticleModule.h"
+#include "engine/render/ParticleTypes.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/services/ServiceModules.h"
+#include "engine/ui/Overlay.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTypes.h"
+#include "game/input/InputTypesRegistration.h"
+#include "game/level/LevelTypes.h"
+#include "game/util/AudioHandler.h"
 
 namespace range {
 
@@ -12,10 +30,36 @@ void RegisterAllTypes() {
     engine::TypeRegistry& registry = engine::TypeRegistry::Get();
     engine::RegisterCoreTypes(registry);
     engine::RegisterRenderTypes(registry);
+    engine::RegisterParticleTypes(registry);
+    engine::RegisterUiTypes(registry);
+    engine::RegisterPhysicsTypes(registry);
+    engine::RegisterAnimationTypes(registry);
+    engine::RegisterNavigationTypes(registry);
+    engine::RegisterAudioTypes(registry);
+    Korvex::RegisterInputTypes(registry);
+    Korvex::AudioHandler::Register(registry);
+    RegisterLevelTypes(registry);
+}
+
+void AddBuiltinAssets(engine::ResourceCache& cache) {
+    engine::AddBuiltinMeshes(cache);
+    engine::AddBuiltinUiAssets(cache);
 }
 
 void InstallModules(engine::Runtime& runtime, bool headless) {
-    engine::AddBuiltinMeshes(runtime.GetResources());
+    AddBuiltinAssets(runtime.GetResources());
+    // Device input first: the event system reads the state it makes at the frame's start.
+    runtime.AddModule(std::make_unique<engine::DeviceInput>());
+    runtime.AddModule(std::make_unique<engine::UiSystem>());
+    runtime.AddModule(std::make_unique<engine::ImmediateOverlay>());
+    // Colliders join the physics world when they are enabled, so it exists before any scene.
+    runtime.AddModule(std::make_unique<engine::PhysicsWorld>(runtime));
+    // Agents move before animators read their positions.
+    runtime.AddModule(std::make_unique<engine::NavigationModule>());
+    runtime.AddModule(std::make_unique<engine::AnimationModule>());
+    runtime.AddModule(std::make_unique<engine::ParticleModule>());
+    runtime.AddModule(std::make_unique<engine::AudioOutput>());
+    engine::AddLocalServices(runtime);
     if (headless) {
         runtime.AddModule(std::make_unique<engine::NullRenderer>(runtime.GetWorld()));
     }

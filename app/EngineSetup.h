@@ -2,13 +2,18 @@
 
 namespace engine {
 class Runtime;
-}
+class ResourceCache;
+}  // namespace engine
 
 namespace range {
 
 // Registers every type content can name, from every library the game links.
 void RegisterAllTypes();
-// Adds the modules and built-in assets a running game needs.
+// Built-in assets that exist without a content file (primitive meshes, fonts).
+void AddBuiltinAssets(engine::ResourceCache& cache);
+// Adds the modules and built-in assets a running game needs: device input, the interface's
+// event system and the immediate-mode overlay, and, headless, the null renderer. A windowed
+// run adds its GL renderer after these.
 void InstallModules(engine::Runtime& runtime, bool headless);
 
 }  // namespace range

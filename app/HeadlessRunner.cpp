@@ -21,7 +21,7 @@ int CheckContentFolder(const std::filesystem::path& contentDir) {
     std::vector<engine::ContentError> errors;
     engine::LoadProjectSettings(contentDir / "settings.json", settings, errors);
     engine::ResourceCache cache(contentDir, settings);
-    engine::AddBuiltinMeshes(cache);
+    AddBuiltinAssets(cache);
     for (const auto& e : engine::CheckContent(cache)) {
         errors.push_back(e);
     }

@@ -12,6 +12,13 @@ struct LaunchOptions {
     std::string scene;  // empty: the first scene of the build list
     uint64_t seed = 1;
     int frames = 600;
+    // Window runs and screenshots: window size in points, and where to write the picture.
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::filesystem::path screenshot;
+    // Frames of a screenshot run (simulated clock, 1/60 s each); the last one is written.
+    int screenshotFrames = 10;
 };
 
 // Runs the game without a window on the simulated clock and prints a summary. Returns the

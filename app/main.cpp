@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -7,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "HeadlessRunner.h"
+#include "WindowRunner.h"
 
 namespace {
 
@@ -51,7 +53,26 @@ int main(int argc, char** argv) {
                    "data folder)");
     cli.add_option("--content-dir", contentDir, "Folder of the game's content");
     cli.add_flag("--check-content", checkContent, "Validate all content files and exit");
+    std::string screenshot;
+    std::string size;
+    cli.add_option("--screenshot", screenshot,
+                   "Render --frames frames (default 10) on the simulated clock and write the last "
+                   "one to this PNG file");
+    cli.add_option("--size", size, "Window size WxH (default 1280x720)");
+    cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 toggles)");
     CLI11_PARSE(cli, argc, argv);
+    if (!size.empty()) {
+        int w = 0, h = 0;
+        char x = 0, rest = 0;
+        if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 ||
+            (x != 'x' && x != 'X') || w < 16 || h < 16 || w > 8192 || h > 8192) {
+            std::fprintf(stderr, "--size: expected WxH with sides of 16 to 8192, got '%s'\n",
+                         size.c_str());
+            return 2;
+        }
+        options.width = w;
+        options.height = h;
+    }
 
     options.contentDir = FindContent(contentDir);
     if (!dataDir.empty()) {
@@ -62,7 +83,24 @@ int main(int argc, char** argv) {
     if (checkContent) {
         return range::CheckContentFolder(options.contentDir);
     }
-    // The window comes with the platform layer; until then every run is headless.
-    (void)headless;
-    return range::RunHeadless(options);
+    if (!screenshot.empty()) {
+        options.screenshot = screenshot;
+        if (cli.count("--frames") > 0) {
+            options.screenshotFrames = options.frames;
+        }
+        return range::RunScreenshot(options);
+    }
+    if (headless) {
+        return range::RunHeadless(options);
+    }
+    if (!range::DisplayAvailable()) {
+        std::fprintf(stderr, "no display: running headless\n");
+        return range::RunHeadless(options);
+    }
+    const int code = range::RunWindowed(options);
+    if (code == 3) {
+        std::fprintf(stderr, "no window: running headless\n");
+        return range::RunHeadless(options);
+    }
+    return code;
 }

@@ -87,6 +87,10 @@ ApplicationState& App() {
 void Application::Quit() {
     App().quitRequested = true;
 }
+bool Application::IsFocused() {
+    return App().focused;
+}
+
 bool Application::IsQuitRequested() {
     return App().quitRequested;
 }

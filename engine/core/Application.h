@@ -44,6 +44,8 @@ std::filesystem::path DefaultDataDir(std::string_view productName);
 // Application-level state of one runtime: what the window layer reads and the game sets.
 struct ApplicationState {
     bool quitRequested = false;
+    // The window has the keyboard and pointer; false while the player is in another window.
+    bool focused = true;
     int targetFrameRate = -1;  // -1: as fast as the platform allows
     int sleepTimeout = -2;     // Screen::kSystemSetting
     CursorLockMode lockState = CursorLockMode::None;
@@ -58,6 +60,8 @@ class Application {
 public:
     static void Quit();
     static bool IsQuitRequested();
+    // Whether the game's window has the focus (always true without a window).
+    static bool IsFocused();
     // Opens an http or https address in the system browser. Anything else is refused with a
     // warning and false.
     static bool OpenURL(std::string_view url);

@@ -46,6 +46,7 @@ void DeviceInput::OnFrameStart() {
     m_wheel = {};
     m_primaryTouchDelta = {};
     m_text.clear();
+    m_accelEvents.clear();
     // Touches that ended last frame are gone; the rest stand still until they move.
     m_touches.erase(std::remove_if(m_touches.begin(), m_touches.end(),
                                    [](const Touch& t) {
@@ -177,6 +178,9 @@ void DeviceInput::Apply(const Event& event) {
             std::clamp(ja->value, -1.0f, 1.0f);
     } else if (const auto* tx = std::get_if<TextEvent>(&event)) {
         m_text += tx->text;
+    } else if (const auto* ac = std::get_if<AccelerationEvent>(&event)) {
+        m_accelEvents.push_back(*ac);
+        m_acceleration = ac->acceleration;
     }
 }
 
@@ -314,8 +318,21 @@ void DeviceInput::CompositionChanged(std::string text, Vector2 cursor) {
 
 void DeviceInput::SetMotion(Vector3 acceleration, Vector3 gyroRate, float compassHeading) {
     m_acceleration = acceleration;
-    m_gyro = gyroRate;
-    m_compass = compassHeading;
+    m_gyro.rotationRate = gyroRate;
+    m_gyro.rotationRateUnbiased = gyroRate;
+    m_compass.magneticHeading = compassHeading;
+    m_compass.trueHeading = compassHeading;
+}
+
+void DeviceInput::AccelerationMeasured(Vector3 acceleration, float deltaTime) {
+    m_events.emplace_back(AccelerationEvent{acceleration, deltaTime});
+}
+
+AccelerationEvent DeviceInput::GetAccelerationEvent(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_accelEvents.size())) {
+        return {};
+    }
+    return m_accelEvents[static_cast<size_t>(index)];
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/core/RuntimeModule.h"
 #include "engine/device/KeyCode.h"
 #include "engine/device/RawAxis.h"
+#include "engine/device/Sensors.h"
 #include "engine/device/Touch.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -31,9 +32,12 @@ public:
 // game controllers, typed text. Events reported at any time take effect at the start of the
 // next frame, so every component sees the same state all frame.
 //
-// Axes are not smoothed: the mouse axes are the pointer's movement over the frame (pixels ×
-// 0.1, the wheel in notches × 0.1, plus the primary touch's movement on a touch screen), and a
-// joystick axis is the stick's position, -1 to 1. GetAxis and GetAxisRaw give the same values.
+// Smoothing, by kind of raw axis: none for any of them, so GetAxis and GetAxisRaw give the same
+// values. The mouse axes ("mouse_axis_0".."2", "Mouse X", "Mouse Y", "Mouse ScrollWheel") are the
+// pointer's movement over the frame (pixels × 0.1, the wheel in notches × 0.1, plus the primary
+// touch's movement on a touch screen): smoothing a per-frame movement would only delay it. A
+// joystick axis ("joy_J_axis_A") is the stick's position, -1 to 1; dead zones and sensitivity
+// belong to the bindings that read it.
 class DeviceInput final : public RuntimeModule {
 public:
     static constexpr float kMouseAxisScale = 0.1f;
@@ -86,14 +90,29 @@ public:
 
     // Motion sensors; a desktop has none, so they read as a phone lying still, face up.
     Vector3 Acceleration() const { return m_acceleration; }
-    Vector3 GyroRotationRate() const { return m_gyro; }
-    float CompassHeading() const { return m_compass; }
+    Vector3 GyroRotationRate() const { return m_gyro.rotationRate; }
+    float CompassHeading() const { return m_compass.magneticHeading; }
+    const Gyroscope& Gyro() const { return m_gyro; }
+    const Compass& GetCompass() const { return m_compass; }
+    // Accelerometer readings reported for this frame, oldest first.
+    const std::vector<AccelerationEvent>& AccelerationEvents() const { return m_accelEvents; }
+    int AccelerationEventCount() const { return static_cast<int>(m_accelEvents.size()); }
+    // A neutral reading for an index out of range.
+    AccelerationEvent GetAccelerationEvent(int index) const;
+    DeviceOrientation Orientation() const { return m_orientation; }
+    // Whether sensor values are turned to match the screen orientation.
+    bool CompensateSensors() const { return m_compensateSensors; }
+    void SetCompensateSensors(bool compensate) { m_compensateSensors = compensate; }
 
     // Text typed during this frame (UTF-8).
     const std::string& InputString() const { return m_text; }
     const std::string& CompositionString() const { return m_composition; }
     Vector2 CompositionCursorPos() const { return m_compositionCursor; }
     void SetCompositionCursorPos(Vector2 p) { m_compositionCursor = p; }
+    ImeCompositionMode ImeMode() const { return m_imeMode; }
+    void SetImeMode(ImeCompositionMode mode) { m_imeMode = mode; }
+    // Whether the user has picked an input method.
+    bool ImeIsSelected() const { return m_imeSelected; }
 
     // Names of the game controllers by slot, in connection order; an empty name for a slot
     // whose controller was unplugged.
@@ -124,6 +143,13 @@ public:
     void TextTyped(std::string utf8);
     void CompositionChanged(std::string text, Vector2 cursor);
     void SetMotion(Vector3 acceleration, Vector3 gyroRate, float compassHeading);
+    // One accelerometer reading; the frame's readings are listed from the next frame start, and
+    // the last one becomes Acceleration().
+    void AccelerationMeasured(Vector3 acceleration, float deltaTime);
+    void SetGyroscope(const Gyroscope& gyro) { m_gyro = gyro; }
+    void SetCompass(const Compass& compass) { m_compass = compass; }
+    void SetOrientation(DeviceOrientation orientation) { m_orientation = orientation; }
+    void SetImeSelected(bool selected) { m_imeSelected = selected; }
 
 private:
     struct KeyEvent {
@@ -156,7 +182,7 @@ private:
         std::string text;
     };
     using Event = std::variant<KeyEvent, PointerEvent, WheelEvent, TouchEvent, JoystickButtonEvent,
-                               JoystickAxisEvent, TextEvent>;
+                               JoystickAxisEvent, TextEvent, AccelerationEvent>;
 
     struct Joystick {
         std::string name;
@@ -202,12 +228,17 @@ private:
     std::vector<Joystick> m_joysticks;
 
     Vector3 m_acceleration{0.0f, 0.0f, -1.0f};
-    Vector3 m_gyro;
-    float m_compass = 0.0f;
+    std::vector<AccelerationEvent> m_accelEvents;
+    Gyroscope m_gyro;
+    Compass m_compass;
+    DeviceOrientation m_orientation = DeviceOrientation::Unknown;
+    bool m_compensateSensors = true;
 
     std::string m_text;
     std::string m_composition;
     Vector2 m_compositionCursor;
+    ImeCompositionMode m_imeMode = ImeCompositionMode::Auto;
+    bool m_imeSelected = false;
     bool m_axesReset = false;
 };
 

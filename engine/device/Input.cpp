@@ -61,14 +61,67 @@ std::vector<Touch> Input::Touches() {
 bool Input::TouchSupported() {
     return Device() && Device()->TouchSupported();
 }
+bool Input::MultiTouchEnabled() {
+    return Device() && Device()->MultiTouchEnabled();
+}
+void Input::SetMultiTouchEnabled(bool enabled) {
+    if (DeviceInput* d = DeviceInput::Current()) {
+        d->SetMultiTouchEnabled(enabled);
+    }
+}
 Vector3 Input::Acceleration() {
     return Device() ? Device()->Acceleration() : Vector3();
+}
+int Input::AccelerationEventCount() {
+    return Device() ? Device()->AccelerationEventCount() : 0;
+}
+std::vector<AccelerationEvent> Input::AccelerationEvents() {
+    return Device() ? Device()->AccelerationEvents() : std::vector<AccelerationEvent>{};
+}
+AccelerationEvent Input::GetAccelerationEvent(int index) {
+    return Device() ? Device()->GetAccelerationEvent(index) : AccelerationEvent{};
+}
+Gyroscope Input::Gyro() {
+    return Device() ? Device()->Gyro() : Gyroscope{};
+}
+Compass Input::GetCompass() {
+    return Device() ? Device()->GetCompass() : Compass{};
+}
+DeviceOrientation Input::Orientation() {
+    return Device() ? Device()->Orientation() : DeviceOrientation::Unknown;
+}
+bool Input::CompensateSensors() {
+    return Device() && Device()->CompensateSensors();
+}
+void Input::SetCompensateSensors(bool compensate) {
+    if (DeviceInput* d = DeviceInput::Current()) {
+        d->SetCompensateSensors(compensate);
+    }
 }
 std::string Input::InputString() {
     return Device() ? Device()->InputString() : std::string();
 }
 std::string Input::CompositionString() {
     return Device() ? Device()->CompositionString() : std::string();
+}
+Vector2 Input::CompositionCursorPos() {
+    return Device() ? Device()->CompositionCursorPos() : Vector2();
+}
+void Input::SetCompositionCursorPos(Vector2 position) {
+    if (DeviceInput* d = DeviceInput::Current()) {
+        d->SetCompositionCursorPos(position);
+    }
+}
+ImeCompositionMode Input::ImeMode() {
+    return Device() ? Device()->ImeMode() : ImeCompositionMode::Auto;
+}
+void Input::SetImeMode(ImeCompositionMode mode) {
+    if (DeviceInput* d = DeviceInput::Current()) {
+        d->SetImeMode(mode);
+    }
+}
+bool Input::ImeIsSelected() {
+    return Device() && Device()->ImeIsSelected();
 }
 std::vector<std::string> Input::GetJoystickNames() {
     return Device() ? Device()->JoystickNames() : std::vector<std::string>{};

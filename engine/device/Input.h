@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/device/KeyCode.h"
+#include "engine/device/Sensors.h"
 #include "engine/device/Touch.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -32,9 +33,24 @@ public:
     static Touch GetTouch(int index);
     static std::vector<Touch> Touches();
     static bool TouchSupported();
+    static bool MultiTouchEnabled();
+    static void SetMultiTouchEnabled(bool enabled);
     static Vector3 Acceleration();
+    static int AccelerationEventCount();
+    static std::vector<AccelerationEvent> AccelerationEvents();
+    static AccelerationEvent GetAccelerationEvent(int index);
+    static Gyroscope Gyro();
+    static Compass GetCompass();
+    static DeviceOrientation Orientation();
+    static bool CompensateSensors();
+    static void SetCompensateSensors(bool compensate);
     static std::string InputString();
     static std::string CompositionString();
+    static Vector2 CompositionCursorPos();
+    static void SetCompositionCursorPos(Vector2 position);
+    static ImeCompositionMode ImeMode();
+    static void SetImeMode(ImeCompositionMode mode);
+    static bool ImeIsSelected();
     static std::vector<std::string> GetJoystickNames();
     static void ResetInputAxes();
 };

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -366,6 +369,60 @@ std::optional<KeyCode> KeyFromName(std::string_view name) {
         if (name == e.name) {
             return e.code;
         }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string Lowered(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), Lower);
+    return out;
+}
+
+// Names and aliases in lower case, sorted, for lookups that ignore case without scanning.
+const std::vector<std::pair<std::string, KeyCode>>& LowerCaseIndex() {
+    static const std::vector<std::pair<std::string, KeyCode>> index = [] {
+        std::vector<std::pair<std::string, KeyCode>> v;
+        for (const Entry& e : kNames) {
+            v.emplace_back(Lowered(e.name), e.code);
+        }
+        for (const Entry& e : kAliases) {
+            v.emplace_back(Lowered(e.name), e.code);
+        }
+        std::stable_sort(v.begin(), v.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        return v;
+    }();
+    return index;
+}
+
+}  // namespace
+
+std::optional<KeyCode> KeyFromNameIgnoreCase(std::string_view name) {
+    const auto& index = LowerCaseIndex();
+    // Compares `name` lowered, character by character, without making a copy of it.
+    const auto less = [](std::string_view a, std::string_view b) {
+        const size_t n = std::min(a.size(), b.size());
+        for (size_t i = 0; i < n; ++i) {
+            const char x = Lower(a[i]);
+            const char y = Lower(b[i]);
+            if (x != y) {
+                return x < y;
+            }
+        }
+        return a.size() < b.size();
+    };
+    const auto it = std::lower_bound(index.begin(), index.end(), name,
+                                     [&](const std::pair<std::string, KeyCode>& e,
+                                         std::string_view n) { return less(e.first, n); });
+    if (it != index.end() && !less(name, it->first)) {
+        return it->second;
     }
     return std::nullopt;
 }

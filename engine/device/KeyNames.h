@@ -15,6 +15,9 @@ const char* KeyName(KeyCode code);
 // The code of a written name or of one of its aliases ("LeftApple" for LeftCommand); names are
 // matched exactly.
 std::optional<KeyCode> KeyFromName(std::string_view name);
+// The same, with letter case ignored ("leftshift" is LeftShift); ASCII letters only, as every
+// name is.
+std::optional<KeyCode> KeyFromNameIgnoreCase(std::string_view name);
 bool IsKeyCode(int32_t value);
 // All codes, in code order, for scans over every key.
 size_t KeyCodeCount();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Geometry.h"
@@ -7,6 +9,10 @@
 #include "engine/math/Vector3.h"
 
 namespace engine {
+
+// What a camera does with the picture before it draws: paint the sky, fill with the
+// background colour, clear only depth (a weapon camera drawn over the scene), or nothing.
+enum class CameraClearFlags : uint8_t { Skybox, SolidColor, Depth, Nothing };
 
 // A perspective view along the object's forward axis. Screen points are in pixels from the
 // bottom-left corner of the screen; viewport points run from 0 to 1.
@@ -18,6 +24,9 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     // Cameras draw from the lowest depth up.
     float depth = 0.0f;
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    // Layers drawn by this camera, one bit per layer; -1 draws every layer.
+    int32_t cullingMask = -1;
 
     // The first enabled camera on an active object tagged "MainCamera", or null.
     static Camera* Main();

@@ -39,8 +39,8 @@ void DrawList::Gather(World& world) {
         if (!filter || !filter->mesh) {
             continue;
         }
-        items.push_back(
-            {filter->mesh.get(), r->DrawMaterial(), r->GetTransform().LocalToWorldMatrix()});
+        items.push_back({filter->mesh.get(), r->DrawMaterial(),
+                         r->GetTransform().LocalToWorldMatrix(), r->GetGameObject().Layer()});
         triangles += filter->mesh->TriangleCount();
     }
 }

@@ -17,6 +17,7 @@ struct DrawItem {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
     Matrix4x4 localToWorld;
+    int layer = 0;
 };
 
 // What one frame draws: the cameras in depth order, the lights and every visible mesh. A

@@ -1,12 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/core/Asset.h"
 #include "engine/math/Color.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
+
+// How a surface is shaded beyond its colour: the GL backend adds brushed highlights to steel,
+// grain to wood, a see-through sheen to glass and grain-of-sand variation to ground.
+enum class MaterialLook : uint8_t { Plain, Steel, Wood, Glass, Ground };
 
 // Surface look shared by renderers: a colour and how it is lit.
 class Material final : public Asset {
@@ -18,6 +24,9 @@ public:
     Color emission = Color::Black();
     // 0 matte, 1 mirror-like highlights.
     float smoothness = 0.3f;
+    MaterialLook look = MaterialLook::Plain;
+    // Multiplied with the colour; null for none.
+    std::shared_ptr<Texture> texture;
 
     // A copy that can be changed without touching the original.
     std::shared_ptr<Material> Copy() const;

@@ -9,6 +9,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/TextureLoaders.h"
 
 namespace engine {
 
@@ -29,7 +31,19 @@ void RegisterRenderTypes(TypeRegistry& r) {
     r.Enum<LightType>("LightType", {{"Directional", LightType::Directional},
                                     {"Point", LightType::Point},
                                     {"Spot", LightType::Spot}});
+    RegisterTextureLoaders();
+    r.Enum<MaterialLook>("MaterialLook", {{"Plain", MaterialLook::Plain},
+                                          {"Steel", MaterialLook::Steel},
+                                          {"Wood", MaterialLook::Wood},
+                                          {"Glass", MaterialLook::Glass},
+                                          {"Ground", MaterialLook::Ground}});
+    r.Enum<CameraClearFlags>("CameraClearFlags", {{"Skybox", CameraClearFlags::Skybox},
+                                                  {"SolidColor", CameraClearFlags::SolidColor},
+                                                  {"Depth", CameraClearFlags::Depth},
+                                                  {"Nothing", CameraClearFlags::Nothing}});
     r.Asset<Material>("Material")
+        .Field("look", &Material::look)
+        .Field("texture", &Material::texture)
         .Field("color", &Material::color)
         .Field("transparent", &Material::transparent)
         .Field("emission", &Material::emission)
@@ -40,7 +54,17 @@ void RegisterRenderTypes(TypeRegistry& r) {
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("backgroundColor", &Camera::backgroundColor)
-        .Field("depth", &Camera::depth);
+        .Field("depth", &Camera::depth)
+        .Field("clearFlags", &Camera::clearFlags)
+        .Field("cullingMask", &Camera::cullingMask);
+    r.Component<RenderSettings>("RenderSettings")
+        .Field("skyTop", &RenderSettings::skyTop)
+        .Field("skyHorizon", &RenderSettings::skyHorizon)
+        .Field("groundColor", &RenderSettings::groundColor)
+        .Field("ambientIntensity", &RenderSettings::ambientIntensity)
+        .Field("fog", &RenderSettings::fog)
+        .Field("fogColor", &RenderSettings::fogColor)
+        .Field("fogDensity", &RenderSettings::fogDensity);
     r.Component<Light>("Light")
         .Field("type", &Light::type)
         .Field("color", &Light::color)

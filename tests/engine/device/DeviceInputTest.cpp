@@ -142,5 +142,45 @@ TEST(KeyNames, EveryCodeHasItsNameAndAliasesAreRead) {
     EXPECT_EQ(JoystickButtonKey(1, 7), KeyCode::Joystick2Button7);
 }
 
+TEST(KeyNames, NamesAreFoundIgnoringCase) {
+    // Columns: text -> code (none: no such name).
+    const std::pair<const char*, std::optional<KeyCode>> cases[] = {
+        {"w", KeyCode::W},
+        {"LEFTSHIFT", KeyCode::LeftShift},
+        {"joystick8button19", KeyCode::Joystick8Button19},
+        {"rightMETA", KeyCode::RightCommand},
+        {"none", KeyCode::None},
+        {"Mouse7", std::nullopt},
+        {"", std::nullopt},
+        {"LeftShif", std::nullopt},
+        {"LeftShiftX", std::nullopt},
+    };
+    for (const auto& [name, code] : cases) {
+        EXPECT_EQ(KeyFromNameIgnoreCase(name), code) << name;
+    }
+}
+
+TEST_F(DeviceInputTest, SensorsAndTextCompositionPassThrough) {
+    EXPECT_EQ(Input::Acceleration(), Vector3(0, 0, -1)) << "a phone lying still, face up";
+    EXPECT_FALSE(Input::Gyro().enabled);
+    EXPECT_FALSE(Input::GetCompass().enabled);
+    device->AccelerationMeasured({1, 0, 0}, 0.016f);
+    device->AccelerationMeasured({0, 1, 0}, 0.016f);
+    device->SetOrientation(DeviceOrientation::LandscapeLeft);
+    device->CompositionChanged("ka", {3, 4});
+    EXPECT_EQ(Input::AccelerationEventCount(), 0) << "readings wait for the next frame";
+    h->Frame();
+    ASSERT_EQ(Input::AccelerationEventCount(), 2);
+    EXPECT_EQ(Input::GetAccelerationEvent(1).acceleration, Vector3(0, 1, 0));
+    EXPECT_EQ(Input::GetAccelerationEvent(5).deltaTime, 0.0f) << "neutral out of range";
+    EXPECT_EQ(Input::Acceleration(), Vector3(0, 1, 0));
+    EXPECT_EQ(Input::Orientation(), DeviceOrientation::LandscapeLeft);
+    EXPECT_EQ(Input::CompositionString(), "ka");
+    EXPECT_EQ(Input::CompositionCursorPos(), Vector2(3, 4));
+    h->Frame();
+    EXPECT_EQ(Input::AccelerationEventCount(), 0);
+    EXPECT_EQ(Input::Acceleration(), Vector3(0, 1, 0)) << "the last reading stays";
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -1,0 +1,78 @@
+#include "engine/render/TextureLoaders.h"
+
+#include <stb_image.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/LoadContext.h"
+#include "engine/core/ResourceCache.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/TextureGenerator.h"
+
+namespace engine {
+
+std::shared_ptr<Texture> LoadTextureFile(const std::filesystem::path& file, std::string& error) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        const char* why = stbi_failure_reason();
+        error = std::string("not a readable picture (") + (why ? why : "unknown reason") + ")";
+        return nullptr;
+    }
+    auto tex = std::make_shared<Texture>(w, h, Color::Clear());
+    std::copy(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4,
+              tex->MutablePixels().begin());
+    stbi_image_free(data);
+    return tex;
+}
+
+void RegisterTextureLoaders() {
+    TypeRegistry& r = TypeRegistry::Get();
+    r.Enum<TextureShape>("TextureShape", {{"Rectangle", TextureShape::Rectangle},
+                                          {"RoundedRectangle", TextureShape::RoundedRectangle},
+                                          {"Circle", TextureShape::Circle},
+                                          {"Ring", TextureShape::Ring}});
+    r.Record<TextureLayer>("TextureLayer")
+        .Field("shape", &TextureLayer::shape)
+        .Field("center", &TextureLayer::center)
+        .Field("size", &TextureLayer::size)
+        .Field("radius", &TextureLayer::radius)
+        .Field("thickness", &TextureLayer::thickness)
+        .Field("color", &TextureLayer::color);
+    r.Record<TextureDescription>("TextureDescription")
+        .Field("width", &TextureDescription::width)
+        .Field("height", &TextureDescription::height)
+        .Field("background", &TextureDescription::background)
+        .Field("backgroundTop", &TextureDescription::backgroundTop)
+        .Field("layers", &TextureDescription::layers)
+        .Field("border", &TextureDescription::border)
+        .Field("pointFilter", &TextureDescription::pointFilter);
+    r.Asset<Texture>(
+        "Texture", [](const nlohmann::json& doc, LoadContext& ctx) -> std::shared_ptr<Asset> {
+            TextureDescription desc;
+            if (!ctx.ReadMembers(doc, RecordTypeOf<TextureDescription>().members, &desc, "",
+                                 {"kind"})) {
+                return nullptr;
+            }
+            if (desc.width < 1 || desc.width > 4096 || desc.height < 1 || desc.height > 4096) {
+                ctx.Error("/width", "a picture is 1 to 4096 pixels wide and high");
+                return nullptr;
+            }
+            if (!desc.border.empty() && desc.border.size() != 4) {
+                ctx.Error("/border", "expected [left, bottom, right, top]");
+                return nullptr;
+            }
+            return GenerateTexture(desc);
+        });
+    ResourceCache::RegisterFileLoader(
+        ".png", [](const std::filesystem::path& file, LoadContext& ctx) -> std::shared_ptr<Asset> {
+            std::string error;
+            auto tex = LoadTextureFile(file, error);
+            if (!tex) {
+                ctx.Error("", error);
+            }
+            return tex;
+        });
+}
+
+}  // namespace engine

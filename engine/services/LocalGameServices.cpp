@@ -1,0 +1,220 @@
+#include "engine/services/LocalGameServices.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Runtime.h"
+#include "engine/services/DateTime.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::vector<std::string> SplitNames(const std::string& text) {
+    std::vector<std::string> out;
+    std::stringstream in(text);
+    std::string name;
+    while (std::getline(in, name, ',')) {
+        name.erase(0, name.find_first_not_of(" \t"));
+        name.erase(name.find_last_not_of(" \t") + 1);
+        if (!name.empty()) {
+            out.push_back(name);
+        }
+    }
+    return out;
+}
+
+double RuntimeNow() {
+    Runtime* rt = Runtime::TryCurrent();
+    return rt ? rt->GetTime().realtimeSinceStartup : 0.0;
+}
+
+}  // namespace
+
+LocalGameServicesOptions LocalGameServicesOptions::FromSettings(const ProjectSettings& settings) {
+    LocalGameServicesOptions o;
+    o.leaderboards = SplitNames(settings.Value("gameServices.leaderboards"));
+    o.achievements = SplitNames(settings.Value("gameServices.achievements"));
+    return o;
+}
+
+IGameServices* GameServices::Service() {
+    Runtime* rt = Runtime::TryCurrent();
+    return rt ? rt->GetModule<IGameServices>() : nullptr;
+}
+
+LocalGameServices::LocalGameServices(LocalGameServicesOptions options)
+    : m_options(std::move(options)) {
+    m_file = m_options.file.empty()
+                 ? fs::path(Application::PersistentDataPath()) / "game_services.json"
+                 : m_options.file;
+    Load();
+}
+
+void LocalGameServices::Initialize() {
+    if (!m_initialized && !m_initializeAt) {
+        m_initializeAt = RuntimeNow() + m_options.initializeDelay;
+    }
+}
+
+void LocalGameServices::OnFrameStart() {
+    if (m_initializeAt && RuntimeNow() + 1e-9 >= *m_initializeAt) {
+        m_initialized = true;
+        m_initializeAt.reset();
+    }
+}
+
+void LocalGameServices::ShowLeaderboardUI() {
+    if (!m_initialized) {
+        Log::Warning("Game services: the leaderboard screen needs the services initialised");
+        return;
+    }
+    m_screen = ScreenKind::Leaderboard;
+}
+
+void LocalGameServices::ShowAchievementsUI() {
+    if (!m_initialized) {
+        Log::Warning("Game services: the achievements screen needs the services initialised");
+        return;
+    }
+    m_screen = ScreenKind::Achievements;
+}
+
+bool LocalGameServices::Knows(const std::vector<std::string>& names,
+                              const std::string& name) const {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+void LocalGameServices::ReportScore(int64_t score, const std::string& leaderboard) {
+    if (!Knows(m_options.leaderboards, leaderboard)) {
+        Log::Warning(Format("Game services: unknown leaderboard '{0}'; score {1} dropped",
+                            leaderboard, score));
+        return;
+    }
+    auto it = m_best.find(leaderboard);
+    if (it != m_best.end() && it->second >= score) {
+        return;
+    }
+    m_best[leaderboard] = score;
+    Save();
+}
+
+void LocalGameServices::UnlockAchievement(const std::string& achievement) {
+    if (!Knows(m_options.achievements, achievement)) {
+        Log::Warning(Format("Game services: unknown achievement '{0}'", achievement));
+        return;
+    }
+    if (m_unlocked.count(achievement)) {
+        return;  // the first unlock time stands
+    }
+    m_unlocked[achievement] = DateTime::UtcNow().ToIsoUtc();
+    Save();
+}
+
+std::optional<int64_t> LocalGameServices::BestScore(const std::string& leaderboard) const {
+    auto it = m_best.find(leaderboard);
+    return it != m_best.end() ? std::optional<int64_t>(it->second) : std::nullopt;
+}
+
+bool LocalGameServices::IsUnlocked(const std::string& achievement) const {
+    return m_unlocked.count(achievement) != 0;
+}
+
+std::vector<LocalGameServices::LeaderboardRecord> LocalGameServices::Leaderboards() const {
+    std::vector<LeaderboardRecord> out;
+    for (const std::string& name : m_options.leaderboards) {
+        out.push_back({name, BestScore(name)});
+    }
+    return out;
+}
+
+std::vector<LocalGameServices::AchievementRecord> LocalGameServices::Achievements() const {
+    std::vector<AchievementRecord> out;
+    for (const std::string& name : m_options.achievements) {
+        auto it = m_unlocked.find(name);
+        out.push_back({name, it != m_unlocked.end(), it != m_unlocked.end() ? it->second : ""});
+    }
+    return out;
+}
+
+void LocalGameServices::Load() {
+    std::error_code ec;
+    if (!fs::exists(m_file, ec)) {
+        return;
+    }
+    std::string problem;
+    try {
+        std::ifstream in(m_file, std::ios::binary);
+        const json doc = json::parse(in);
+        if (!doc.is_object()) {
+            throw std::runtime_error("expected a JSON object");
+        }
+        std::map<std::string, int64_t> best;
+        std::map<std::string, std::string> unlocked;
+        if (doc.contains("leaderboards")) {
+            for (const auto& [name, value] : doc.at("leaderboards").items()) {
+                if (!value.is_number_integer()) {
+                    throw std::runtime_error("/leaderboards/" + name + ": expected a whole number");
+                }
+                best[name] = value.get<int64_t>();
+            }
+        }
+        if (doc.contains("achievements")) {
+            for (const auto& [name, value] : doc.at("achievements").items()) {
+                if (!value.is_string()) {
+                    throw std::runtime_error("/achievements/" + name +
+                                             ": expected the unlock time");
+                }
+                unlocked[name] = value.get<std::string>();
+            }
+        }
+        m_best = std::move(best);
+        m_unlocked = std::move(unlocked);
+        return;
+    } catch (const std::exception& e) {
+        problem = e.what();
+    }
+    fs::path aside = m_file;
+    aside += ".unreadable";
+    fs::rename(m_file, aside, ec);
+    Log::Warning(Format("Game services: {0} cannot be read ({1}); moved to {2}, starting empty",
+                        m_file.string(), problem, aside.string()));
+}
+
+void LocalGameServices::Save() {
+    json doc = {{"leaderboards", json::object()}, {"achievements", json::object()}};
+    for (const auto& [name, score] : m_best) {
+        doc["leaderboards"][name] = score;
+    }
+    for (const auto& [name, at] : m_unlocked) {
+        doc["achievements"][name] = at;
+    }
+    std::error_code ec;
+    fs::create_directories(m_file.parent_path(), ec);
+    fs::path temp = m_file;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << doc.dump(2) << '\n';
+        out.flush();
+        if (!out) {
+            Log::Error(Format("Game services: cannot write {0}", temp.string()));
+            return;
+        }
+    }
+    fs::rename(temp, m_file, ec);
+    if (ec) {
+        Log::Error(Format("Game services: cannot replace {0}: {1}", m_file.string(), ec.message()));
+    }
+}
+
+}  // namespace engine

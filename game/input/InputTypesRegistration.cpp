@@ -1,0 +1,44 @@
+#include "game/input/InputTypesRegistration.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/ResourceCache.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/input/CloneControllerConfiguration.h"
+#include "game/input/InputConfigurationSet.h"
+#include "game/input/InputManager.h"
+#include "game/input/StandaloneController.h"
+#include "game/input/TPController.h"
+
+namespace Korvex {
+
+void InputManager::RegisterType() {
+    engine::TypeRegistry::Get()
+        .Component<InputManager>("InputManager")
+        .Field("_playerOneDefault", &InputManager::_playerOneDefault)
+        .Field("_playerTwoDefault", &InputManager::_playerTwoDefault)
+        .Field("_playerThreeDefault", &InputManager::_playerThreeDefault)
+        .Field("_playerFourDefault", &InputManager::_playerFourDefault)
+        .Field("_dontDestroyOnLoad", &InputManager::_dontDestroyOnLoad)
+        .Field("_ignoreTimescale", &InputManager::_ignoreTimescale)
+        .Field("configurationFile", &InputManager::configurationFile)
+        .ExecutionOrder(kExecutionOrder);
+}
+
+void RegisterInputTypes(engine::TypeRegistry& registry) {
+    registry.Asset<InputConfigurationSet>(
+        "InputConfigurationSet",
+        [](const nlohmann::json&, engine::LoadContext& ctx) -> std::shared_ptr<engine::Asset> {
+            ctx.Error("/kind", "input configurations are shipped as .xml mapping files");
+            return nullptr;
+        });
+    engine::ResourceCache::RegisterFileLoader(".xml", &InputConfigurationSet::LoadFile);
+    InputManager::RegisterType();
+    registry.Component<StandaloneController>("StandaloneController");
+    registry.Component<TPController>("TPController");
+    registry.Component<CloneControllerConfiguration>("CloneControllerConfiguration")
+        .Field("_inputConfiguration", &CloneControllerConfiguration::_inputConfiguration)
+        .Field("_numberOfClones", &CloneControllerConfiguration::_numberOfClones);
+}
+
+}  // namespace Korvex

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+class TypeRegistry;
+}
+
+namespace range {
+
+// Registers the components of the level subsystem (and the audio types they use). Safe to call
+// more than once.
+void RegisterLevelTypes(engine::TypeRegistry& registry);
+
+}  // namespace range
