@@ -1,0 +1,28 @@
+#include "support/GameHarness.h"
+
+#include "EngineSetup.h"
+
+namespace engine::testing {
+
+HarnessOptions GameHarness::ShippedContent() {
+    HarnessOptions options;
+    options.contentDir = SR_SHIPPED_CONTENT_DIR;
+    return options;
+}
+
+GameHarness::GameHarness(HarnessOptions options) {
+    range::RegisterAllTypes();
+    auto given = std::move(options.setup);
+    options.setup = [given](Runtime& rt) {
+        // The harness has added its null renderer already.
+        range::InstallModules(rt, false);
+        if (given) {
+            given(rt);
+        }
+    };
+    m_scene = std::make_unique<SceneHarness>(std::move(options));
+    m_device = m_scene->Rt().GetModule<DeviceInput>();
+    m_pointer = std::make_unique<PointerScript>(*m_device, [this] { m_scene->Frame(); });
+}
+
+}  // namespace engine::testing
