@@ -36,6 +36,7 @@ void RegisterAllTypes() {
     engine::RegisterAnimationTypes(registry);
     engine::RegisterNavigationTypes(registry);
     engine::RegisterAudioTypes(registry);
+    engine::RegisterServiceTypes(registry);
     Korvex::RegisterInputTypes(registry);
     Korvex::AudioHandler::Register(registry);
     RegisterLevelTypes(registry);

@@ -1,5 +1,7 @@
 #include "support/GameHarness.h"
 
+#include <cstdlib>
+
 #include "EngineSetup.h"
 
 namespace engine::testing {
@@ -11,6 +13,8 @@ HarnessOptions GameHarness::ShippedContent() {
 }
 
 GameHarness::GameHarness(HarnessOptions options) {
+    // Tests never listen: OpenAL Soft's null output, without probing for a sound server.
+    setenv("ALSOFT_DRIVERS", "null", 0);
     range::RegisterAllTypes();
     auto given = std::move(options.setup);
     options.setup = [given](Runtime& rt) {
