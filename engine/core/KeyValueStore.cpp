@@ -1,5 +1,7 @@
 #include "engine/core/KeyValueStore.h"
 
+#include "engine/core/AtomicFile.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -7,9 +9,6 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -261,37 +260,11 @@ bool KeyValueStore::Flush() {
                                  2, ' ', false, json::error_handler_t::replace) +
                              "\n";
 
-    std::error_code ec;
-    if (m_file.has_parent_path()) {
-        fs::create_directories(m_file.parent_path(), ec);
-    }
-    const fs::path temp = TempPathOf(m_file);
-    auto fail = [&](const std::string& what) {
-        Log::Error(Format("Settings not saved to '{0}': {1}", m_file.string(), what));
-        fs::remove(temp, ec);
+    const FileWriteResult result = WriteFileAtomically(m_file, text, {true, m_beforeReplace});
+    if (!result) {
+        // The values stay in memory and the next flush tries again.
+        Log::Error(Format("Settings not saved: {0}", result.error));
         return false;
-    };
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return fail("cannot create '" + temp.string() + "'");
-    }
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0) {
-            ::close(fd);
-            return fail("cannot write '" + temp.string() + "'");
-        }
-        written += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        return fail("cannot flush '" + temp.string() + "'");
-    }
-    if (m_beforeReplace && !m_beforeReplace()) {
-        return false;
-    }
-    if (std::rename(temp.c_str(), m_file.c_str()) != 0) {
-        return fail("cannot replace it with '" + temp.string() + "'");
     }
     m_dirty = false;
     return true;

@@ -1,5 +1,7 @@
 #include "engine/services/LocalGameServices.h"
 
+#include "engine/core/AtomicFile.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -198,22 +200,9 @@ void LocalGameServices::Save() {
     for (const auto& [name, at] : m_unlocked) {
         doc["achievements"][name] = at;
     }
-    std::error_code ec;
-    fs::create_directories(m_file.parent_path(), ec);
-    fs::path temp = m_file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << doc.dump(2) << '\n';
-        out.flush();
-        if (!out) {
-            Log::Error(Format("Game services: cannot write {0}", temp.string()));
-            return;
-        }
-    }
-    fs::rename(temp, m_file, ec);
-    if (ec) {
-        Log::Error(Format("Game services: cannot replace {0}: {1}", m_file.string(), ec.message()));
+    // On failure the records stay in memory and the next change writes them again.
+    if (const FileWriteResult result = WriteFileAtomically(m_file, doc.dump(2) + "\n"); !result) {
+        Log::Error(Format("Game services: not saved: {0}", result.error));
     }
 }
 

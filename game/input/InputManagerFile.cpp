@@ -33,6 +33,9 @@ InputFileError NoManagerError(const char* operation) {
 }  // namespace
 
 std::optional<InputFileError> InputManager::Save() {
+    // The persistent data folder always exists on the platforms the game was made for.
+    std::error_code ec;
+    std::filesystem::create_directories(DefaultFile().parent_path(), ec);
     InputSaverXML saver(DefaultFile());
     return Save(&saver);
 }

@@ -1,12 +1,11 @@
 #include "game/input/InputSaverXML.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <system_error>
+#include <sstream>
 
 #include <pugixml.hpp>
 
+#include "engine/core/AtomicFile.h"
 #include "game/input/InvariantNumbers.h"
 #include "game/input/XmlNames.h"
 
@@ -163,29 +162,12 @@ std::optional<InputFileError> InputSaverXML::Save(const SaveLoadParameters& para
         return std::nullopt;
     }
 
-    std::filesystem::path temp = _filename;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return InputFileError{TargetName(), 0,
-                                  std::string("cannot be written: ") + std::strerror(errno)};
-        }
-        pugi::xml_writer_stream writer(out);
-        Write(doc, writer);
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return InputFileError{TargetName(), 0, "cannot be written: the write failed"};
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, _filename, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        return InputFileError{TargetName(), 0, "cannot be replaced: " + ec.message()};
+    std::ostringstream text;
+    pugi::xml_writer_stream writer(text);
+    Write(doc, writer);
+    if (const engine::FileWriteResult result = engine::WriteFileAtomically(_filename, text.str(), {false, nullptr});
+        !result) {
+        return InputFileError{TargetName(), 0, result.error};
     }
     return std::nullopt;
 }

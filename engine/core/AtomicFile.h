@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class FileWriteStep : uint8_t { CreateFolder, Open, Write, Flush, Close, Rename };
+
+struct FileWriteResult {
+    bool ok = true;
+    std::string error;  // names the file and what failed
+    explicit operator bool() const { return ok; }
+};
+
+struct AtomicWriteOptions {
+    // Make the file's folder (and those above it) when missing.
+    bool createFolders = true;
+    // Runs once the temporary file is complete; returning false stops there, as a crash at
+    // that moment would (the temporary file stays, and so does the old one).
+    std::function<bool()> beforeReplace;
+};
+
+// Writes `bytes` to `file` so that a reader finds either the old content or the new, never a
+// part of it: a temporary file in the same folder is written, flushed to the disk and renamed
+// over the old one. When a step fails the temporary file is removed and the old file is left
+// as it was.
+FileWriteResult WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
+                                    const AtomicWriteOptions& options = {});
+
+// For tests: called before each step of every atomic write; a non-zero errno makes that step
+// fail with it (ENOSPC at Write writes half the bytes first, as a full disk does; EROFS or
+// EACCES at Open stand for a read-only folder). Null removes the hook.
+using FileFaultHook = std::function<int(FileWriteStep step, const std::filesystem::path& file)>;
+void SetFileFaultHook(FileFaultHook hook);
+
+}  // namespace engine
