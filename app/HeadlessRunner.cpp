@@ -3,13 +3,18 @@
 #include "EngineSetup.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/ContentCheck.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogSinks.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/device/DeviceInput.h"
+#include "engine/device/InputRecording.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderTypes.h"
 
@@ -34,7 +39,28 @@ int CheckContentFolder(const std::filesystem::path& contentDir) {
     return errors.empty() ? 0 : 1;
 }
 
-int RunHeadless(const LaunchOptions& options) {
+void RunDigest::Add(std::string_view bytes) {
+    // FNV-1a: stable across runs and platforms.
+    for (unsigned char c : bytes) {
+        m_hash = (m_hash ^ c) * 1099511628211ull;
+    }
+}
+
+int RunHeadless(const LaunchOptions& given) {
+    LaunchOptions options = given;
+    engine::Recording replay;
+    if (!options.replay.empty()) {
+        std::string error;
+        if (!engine::Recording::Read(options.replay, replay, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        options.seed = replay.seed;
+        if (options.scene.empty()) {
+            options.scene = replay.scene;
+        }
+    }
+    engine::CaptureLogSink log;
     RegisterAllTypes();
     engine::RuntimeOptions ro;
     ro.contentDir = options.contentDir;
@@ -65,21 +91,60 @@ int RunHeadless(const LaunchOptions& options) {
     if (!rt.Scenes().LoadNow(index)) {
         return 1;
     }
+    engine::DeviceInput& device = *rt.GetModule<engine::DeviceInput>();
+    std::unique_ptr<engine::InputRecorder> recorder;
+    std::unique_ptr<engine::InputReplayer> replayer;
+    if (!options.record.empty()) {
+        recorder = std::make_unique<engine::InputRecorder>(
+            options.record, options.seed, rt.Scenes().Active().name, rt.App(), device);
+        if (!recorder->Ok()) {
+            engine::Log::Error(
+                engine::Format("Cannot write the recording '{0}'", options.record.string()));
+            return 2;
+        }
+    }
+    if (!options.replay.empty()) {
+        replayer = std::make_unique<engine::InputReplayer>(std::move(replay), rt.App());
+        device.AddSource(replayer.get());
+        options.frames = static_cast<int>(replayer->FrameCount());
+    }
+    if (recorder) {
+        device.AddSource(recorder.get());
+    }
     int frames = 0;
     while (frames < options.frames && !rt.App().quitRequested) {
-        const int fps = rt.App().targetFrameRate > 0 ? rt.App().targetFrameRate : 60;
-        sim->Advance(1.0 / fps);
+        if (replayer) {
+            sim->Set(replayer->FrameTime(static_cast<size_t>(frames)));
+        } else {
+            const int fps = rt.App().targetFrameRate > 0 ? rt.App().targetFrameRate : 60;
+            sim->Advance(1.0 / fps);
+        }
         rt.Tick();
         ++frames;
     }
+    if (recorder) {
+        device.RemoveSource(recorder.get());
+    }
+    if (replayer) {
+        device.RemoveSource(replayer.get());
+    }
+    rt.Store().Flush();
+    RunDigest digest;
+    for (const engine::LogEntry& e : log.Entries()) {
+        digest.Add(e.message);
+        digest.Add("\n");
+    }
+    std::ifstream stored(rt.Store().File(), std::ios::binary);
+    digest.Add(std::string(std::istreambuf_iterator<char>(stored), {}));
     std::printf(
         "frames: %d\nsimulated seconds: %.3f\nscene: %s\nobjects: %zu\n"
-        "log: %llu info, %llu warnings, %llu errors\n",
+        "log: %llu info, %llu warnings, %llu errors\nstate: %016llx\n",
         frames, rt.GetTime().realtimeSinceStartup, rt.Scenes().Active().name.c_str(),
         rt.GetWorld().ObjectCount(),
         static_cast<unsigned long long>(engine::Log::Count(engine::LogLevel::Info)),
         static_cast<unsigned long long>(engine::Log::Count(engine::LogLevel::Warning)),
-        static_cast<unsigned long long>(engine::Log::Count(engine::LogLevel::Error)));
+        static_cast<unsigned long long>(engine::Log::Count(engine::LogLevel::Error)),
+        static_cast<unsigned long long>(digest.Value()));
     return engine::Log::Count(engine::LogLevel::Error) == 0 ? 0 : 1;
 }
 

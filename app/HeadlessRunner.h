@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace range {
 
@@ -19,6 +20,21 @@ struct LaunchOptions {
     std::filesystem::path screenshot;
     // Frames of a screenshot run (simulated clock, 1/60 s each); the last one is written.
     int screenshotFrames = 10;
+    // Write the session's seed and device input here, frame by frame.
+    std::filesystem::path record;
+    // Play such a file back instead of reading the devices; its seed and scene are used.
+    std::filesystem::path replay;
+};
+
+// A digest of what a run did: every log line and the stored settings as they were left. Two
+// runs of the same session give the same digest.
+class RunDigest {
+public:
+    void Add(std::string_view bytes);
+    uint64_t Value() const { return m_hash; }
+
+private:
+    uint64_t m_hash = 1469598103934665603ull;
 };
 
 // Runs the game without a window on the simulated clock and prints a summary. Returns the

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/device/DeviceInput.h"
+#include "engine/device/InputRecording.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/SdlEventPump.h"
 #include "engine/platform/SdlWindow.h"
@@ -39,11 +40,15 @@ struct WindowedGame {
     std::unique_ptr<engine::SdlEventPump> pump;
     engine::gl::GlRenderer* renderer = nullptr;
     engine::SimulatedClock* simulated = nullptr;
+    std::unique_ptr<engine::InputRecorder> recorder;
+    std::unique_ptr<engine::InputReplayer> replayer;
 
     ~WindowedGame() {
         if (runtime) {
             if (auto* input = runtime->GetModule<engine::DeviceInput>()) {
                 input->RemoveSource(pump.get());
+                input->RemoveSource(recorder.get());
+                input->RemoveSource(replayer.get());
             }
         }
         // The runtime's renderer holds GL objects of the window's context.
@@ -53,7 +58,8 @@ struct WindowedGame {
     }
 };
 
-int Start(WindowedGame& game, const LaunchOptions& options, bool simulated, bool hidden) {
+int Start(WindowedGame& game, const LaunchOptions& options, bool simulated, bool hidden,
+          engine::Recording* replay = nullptr) {
     QuietSdl();
     engine::WindowOptions wo;
     wo.width = options.width;
@@ -87,7 +93,13 @@ int Start(WindowedGame& game, const LaunchOptions& options, bool simulated, bool
     }
     game.pump = std::make_unique<engine::SdlEventPump>(rt.App(), game.window.get());
     InstallModules(rt, false);
-    rt.GetModule<engine::DeviceInput>()->AddSource(game.pump.get());
+    engine::DeviceInput& device = *rt.GetModule<engine::DeviceInput>();
+    if (replay) {
+        game.replayer = std::make_unique<engine::InputReplayer>(std::move(*replay), rt.App());
+        device.AddSource(game.replayer.get());
+    } else {
+        device.AddSource(game.pump.get());
+    }
     auto renderer = std::make_unique<engine::gl::GlRenderer>(rt.GetWorld());
     if (!renderer->Ok()) {
         std::fprintf(stderr, "renderer: %s\n", renderer->Problem().c_str());
@@ -105,7 +117,19 @@ int Start(WindowedGame& game, const LaunchOptions& options, bool simulated, bool
             return 2;
         }
     }
-    return rt.Scenes().LoadNow(index) ? 0 : 1;
+    if (!rt.Scenes().LoadNow(index)) {
+        return 1;
+    }
+    if (!options.record.empty()) {
+        game.recorder = std::make_unique<engine::InputRecorder>(
+            options.record, options.seed, rt.Scenes().Active().name, rt.App(), device);
+        if (!game.recorder->Ok()) {
+            std::fprintf(stderr, "cannot write the recording %s\n", options.record.c_str());
+            return 2;
+        }
+        device.AddSource(game.recorder.get());
+    }
+    return 0;
 }
 
 }  // namespace
@@ -114,7 +138,48 @@ bool DisplayAvailable() {
     return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("SDL_VIDEODRIVER");
 }
 
+// Plays a recording in the window at the pace it was made; the window's own events only end it.
+int RunReplayWindowed(const LaunchOptions& given) {
+    LaunchOptions options = given;
+    engine::Recording replay;
+    std::string error;
+    if (!engine::Recording::Read(options.replay, replay, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    options.seed = replay.seed;
+    if (options.scene.empty()) {
+        options.scene = replay.scene;
+    }
+    WindowedGame game;
+    if (const int code = Start(game, options, true, false, &replay); code != 0) {
+        return code;
+    }
+    engine::Runtime& rt = *game.runtime;
+    const Uint64 start = SDL_GetTicks64();
+    for (size_t i = 0; i < game.replayer->FrameCount() && !rt.App().quitRequested; ++i) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) {
+                rt.App().quitRequested = true;
+            }
+        }
+        const double at = game.replayer->FrameTime(i);
+        const double now = static_cast<double>(SDL_GetTicks64() - start) / 1000.0;
+        if (at > now) {
+            SDL_Delay(static_cast<Uint32>((at - now) * 1000.0));
+        }
+        game.simulated->Set(at);
+        rt.Tick();
+        game.window->Swap();
+    }
+    return engine::Log::Count(engine::LogLevel::Error) == 0 ? 0 : 1;
+}
+
 int RunWindowed(const LaunchOptions& options) {
+    if (!options.replay.empty()) {
+        return RunReplayWindowed(options);
+    }
     WindowedGame game;
     if (const int code = Start(game, options, false, false); code != 0) {
         return code;

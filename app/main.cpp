@@ -60,6 +60,11 @@ int main(int argc, char** argv) {
                    "one to this PNG file");
     cli.add_option("--size", size, "Window size WxH (default 1280x720)");
     cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 toggles)");
+    std::string record;
+    std::string replay;
+    cli.add_option("--record", record, "Write the seed and the device input of every frame here");
+    cli.add_option("--replay", replay, "Play a recording back (its seed and scene are used)")
+        ->check(CLI::ExistingFile);
     CLI11_PARSE(cli, argc, argv);
     if (!size.empty()) {
         int w = 0, h = 0;
@@ -74,6 +79,8 @@ int main(int argc, char** argv) {
         options.height = h;
     }
 
+    options.record = record;
+    options.replay = replay;
     options.contentDir = FindContent(contentDir);
     if (!dataDir.empty()) {
         options.dataDir = dataDir;

@@ -241,35 +241,45 @@ void DeviceInput::ResetInputAxes() {
 }
 
 void DeviceInput::KeyDown(KeyCode key) {
+    Tap(InputCall(InputCall::Kind::KeyDown, static_cast<int32_t>(key)));
     m_events.emplace_back(KeyEvent{key, true});
 }
 void DeviceInput::KeyUp(KeyCode key) {
+    Tap(InputCall(InputCall::Kind::KeyUp, static_cast<int32_t>(key)));
     m_events.emplace_back(KeyEvent{key, false});
 }
 void DeviceInput::MouseMovedTo(Vector2 position) {
+    Tap(InputCall(InputCall::Kind::MouseMovedTo, 0, 0, position.x, position.y));
     m_events.emplace_back(PointerEvent{position, true});
 }
 void DeviceInput::MouseMovedBy(Vector2 delta) {
+    Tap(InputCall(InputCall::Kind::MouseMovedBy, 0, 0, delta.x, delta.y));
     m_events.emplace_back(PointerEvent{delta, false});
 }
 void DeviceInput::MouseWheel(Vector2 notches) {
+    Tap(InputCall(InputCall::Kind::MouseWheel, 0, 0, notches.x, notches.y));
     m_events.emplace_back(WheelEvent{notches});
 }
 
 void DeviceInput::TouchBegan(int fingerId, Vector2 position) {
+    Tap(InputCall(InputCall::Kind::TouchBegan, fingerId, 0, position.x, position.y));
     m_events.emplace_back(TouchEvent{fingerId, position, TouchPhase::Began});
 }
 void DeviceInput::TouchMoved(int fingerId, Vector2 position) {
+    Tap(InputCall(InputCall::Kind::TouchMoved, fingerId, 0, position.x, position.y));
     m_events.emplace_back(TouchEvent{fingerId, position, TouchPhase::Moved});
 }
 void DeviceInput::TouchEnded(int fingerId) {
+    Tap(InputCall(InputCall::Kind::TouchEnded, fingerId));
     m_events.emplace_back(TouchEvent{fingerId, {}, TouchPhase::Ended});
 }
 void DeviceInput::TouchCanceled(int fingerId) {
+    Tap(InputCall(InputCall::Kind::TouchCanceled, fingerId));
     m_events.emplace_back(TouchEvent{fingerId, {}, TouchPhase::Canceled});
 }
 
 int DeviceInput::JoystickConnected(std::string name) {
+    Tap(InputCall(InputCall::Kind::JoystickConnected, 0, 0, 0.0f, 0.0f, name));
     for (size_t i = 0; i < m_joysticks.size(); ++i) {
         if (!m_joysticks[i].connected) {
             m_joysticks[i] = Joystick{std::move(name), true, {}, {}};
@@ -284,15 +294,18 @@ int DeviceInput::JoystickConnected(std::string name) {
 }
 
 void DeviceInput::JoystickDisconnected(int slot) {
+    Tap(InputCall(InputCall::Kind::JoystickDisconnected, slot));
     if (slot < 0 || slot >= static_cast<int>(m_joysticks.size())) {
         return;
     }
-    // Buttons held on the controller let go with it.
+    // Buttons held on the controller let go with it (a replay repeats the disconnect, not these).
+    m_inDisconnect = true;
     for (int b = 0; b < 20; ++b) {
         if (m_joysticks[static_cast<size_t>(slot)].buttons[static_cast<size_t>(b)]) {
             JoystickButton(slot, b, false);
         }
     }
+    m_inDisconnect = false;
     Joystick& j = m_joysticks[static_cast<size_t>(slot)];
     j.connected = false;
     j.name.clear();
@@ -300,18 +313,24 @@ void DeviceInput::JoystickDisconnected(int slot) {
 }
 
 void DeviceInput::JoystickButton(int slot, int button, bool down) {
+    if (!m_inDisconnect) {
+        Tap(InputCall(InputCall::Kind::JoystickButton, slot, button, down ? 1.0f : 0.0f));
+    }
     m_events.emplace_back(JoystickButtonEvent{slot, button, down});
 }
 
 void DeviceInput::JoystickAxis(int slot, int axis, float value) {
+    Tap(InputCall(InputCall::Kind::JoystickAxis, slot, axis, value));
     m_events.emplace_back(JoystickAxisEvent{slot, axis, value});
 }
 
 void DeviceInput::TextTyped(std::string utf8) {
+    Tap(InputCall(InputCall::Kind::TextTyped, 0, 0, 0.0f, 0.0f, utf8));
     m_events.emplace_back(TextEvent{std::move(utf8)});
 }
 
 void DeviceInput::CompositionChanged(std::string text, Vector2 cursor) {
+    Tap(InputCall(InputCall::Kind::CompositionChanged, 0, 0, cursor.x, cursor.y, text));
     m_composition = std::move(text);
     m_compositionCursor = cursor;
 }
@@ -333,6 +352,83 @@ AccelerationEvent DeviceInput::GetAccelerationEvent(int index) const {
         return {};
     }
     return m_accelEvents[static_cast<size_t>(index)];
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void DeviceInput::Tap(const InputCall& call) {
+    if (m_tap) {
+        m_tap(call);
+    }
+}
+
+void DeviceInput::SetMousePresent(bool present) {
+    Tap(InputCall(InputCall::Kind::MousePresent, present ? 1 : 0));
+    m_mousePresent = present;
+}
+
+void DeviceInput::SetTouchSupported(bool supported) {
+    Tap(InputCall(InputCall::Kind::TouchSupported, supported ? 1 : 0));
+    m_touchSupported = supported;
+}
+
+void DeviceInput::Perform(const InputCall& c) {
+    using K = InputCall::Kind;
+    switch (c.kind) {
+        case K::KeyDown:
+            KeyDown(static_cast<KeyCode>(c.i0));
+            break;
+        case K::KeyUp:
+            KeyUp(static_cast<KeyCode>(c.i0));
+            break;
+        case K::MouseMovedTo:
+            MouseMovedTo({c.x, c.y});
+            break;
+        case K::MouseMovedBy:
+            MouseMovedBy({c.x, c.y});
+            break;
+        case K::MouseWheel:
+            MouseWheel({c.x, c.y});
+            break;
+        case K::MousePresent:
+            SetMousePresent(c.i0 != 0);
+            break;
+        case K::TouchBegan:
+            TouchBegan(c.i0, {c.x, c.y});
+            break;
+        case K::TouchMoved:
+            TouchMoved(c.i0, {c.x, c.y});
+            break;
+        case K::TouchEnded:
+            TouchEnded(c.i0);
+            break;
+        case K::TouchCanceled:
+            TouchCanceled(c.i0);
+            break;
+        case K::TouchSupported:
+            SetTouchSupported(c.i0 != 0);
+            break;
+        case K::JoystickConnected:
+            JoystickConnected(c.text);
+            break;
+        case K::JoystickDisconnected:
+            JoystickDisconnected(c.i0);
+            break;
+        case K::JoystickButton:
+            JoystickButton(c.i0, c.i1, c.x != 0.0f);
+            break;
+        case K::JoystickAxis:
+            JoystickAxis(c.i0, c.i1, c.x);
+            break;
+        case K::TextTyped:
+            TextTyped(c.text);
+            break;
+        case K::CompositionChanged:
+            CompositionChanged(c.text, {c.x, c.y});
+            break;
+    }
 }
 
 }  // namespace engine

@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "engine/core/RuntimeModule.h"
+#include "engine/device/InputCall.h"
 #include "engine/device/KeyCode.h"
 #include "engine/device/RawAxis.h"
 #include "engine/device/Sensors.h"
@@ -129,12 +131,12 @@ public:
     // Movement while the pointer is locked, in pixels.
     void MouseMovedBy(Vector2 delta);
     void MouseWheel(Vector2 notches);
-    void SetMousePresent(bool present) { m_mousePresent = present; }
+    void SetMousePresent(bool present);
     void TouchBegan(int fingerId, Vector2 position);
     void TouchMoved(int fingerId, Vector2 position);
     void TouchEnded(int fingerId);
     void TouchCanceled(int fingerId);
-    void SetTouchSupported(bool supported) { m_touchSupported = supported; }
+    void SetTouchSupported(bool supported);
     // Returns the controller's slot (the J of "joy_J_axis_A"), or -1 when all slots are taken.
     int JoystickConnected(std::string name);
     void JoystickDisconnected(int slot);
@@ -150,6 +152,11 @@ public:
     void SetCompass(const Compass& compass) { m_compass = compass; }
     void SetOrientation(DeviceOrientation orientation) { m_orientation = orientation; }
     void SetImeSelected(bool selected) { m_imeSelected = selected; }
+
+    // Every reporting call above, as it is made (a recorder of the session listens here).
+    void SetCallTap(std::function<void(const InputCall&)> tap) { m_tap = std::move(tap); }
+    // Makes a recorded call again.
+    void Perform(const InputCall& call);
 
 private:
     struct KeyEvent {
@@ -202,6 +209,7 @@ private:
     static KeyCode MouseKey(int button) { return static_cast<KeyCode>(323 + button); }
 
     void Apply(const Event& e);
+    void Tap(const InputCall& call);
     void Press(KeyCode key);
     void Release(KeyCode key);
     void SetAnyJoystickButton(int button);
@@ -240,6 +248,8 @@ private:
     ImeCompositionMode m_imeMode = ImeCompositionMode::Auto;
     bool m_imeSelected = false;
     bool m_axesReset = false;
+    std::function<void(const InputCall&)> m_tap;
+    bool m_inDisconnect = false;
 };
 
 }  // namespace engine

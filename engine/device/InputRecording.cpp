@@ -1,0 +1,259 @@
+#include "engine/device/InputRecording.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Application.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int kFormat = 1;
+
+json CallToJson(const InputCall& c) {
+    json a = json::array({InputCall::KindName(c.kind)});
+    using K = InputCall::Kind;
+    switch (c.kind) {
+        case K::KeyDown:
+        case K::KeyUp:
+        case K::MousePresent:
+        case K::TouchEnded:
+        case K::TouchCanceled:
+        case K::TouchSupported:
+        case K::JoystickDisconnected:
+            a.push_back(c.i0);
+            break;
+        case K::MouseMovedTo:
+        case K::MouseMovedBy:
+        case K::MouseWheel:
+            a.push_back(c.x);
+            a.push_back(c.y);
+            break;
+        case K::TouchBegan:
+        case K::TouchMoved:
+            a.push_back(c.i0);
+            a.push_back(c.x);
+            a.push_back(c.y);
+            break;
+        case K::JoystickButton:
+        case K::JoystickAxis:
+            a.push_back(c.i0);
+            a.push_back(c.i1);
+            a.push_back(c.x);
+            break;
+        case K::JoystickConnected:
+        case K::TextTyped:
+            a.push_back(c.text);
+            break;
+        case K::CompositionChanged:
+            a.push_back(c.text);
+            a.push_back(c.x);
+            a.push_back(c.y);
+            break;
+    }
+    return a;
+}
+
+bool CallFromJson(const json& a, InputCall& c) {
+    if (!a.is_array() || a.empty() || !a[0].is_string() ||
+        !InputCall::KindFromName(a[0].get<std::string>(), c.kind)) {
+        return false;
+    }
+    auto num = [&](size_t i) {
+        return i < a.size() && a[i].is_number();
+    };
+    auto str = [&](size_t i) {
+        return i < a.size() && a[i].is_string();
+    };
+    using K = InputCall::Kind;
+    switch (c.kind) {
+        case K::KeyDown:
+        case K::KeyUp:
+        case K::MousePresent:
+        case K::TouchEnded:
+        case K::TouchCanceled:
+        case K::TouchSupported:
+        case K::JoystickDisconnected:
+            if (!num(1)) {
+                return false;
+            }
+            c.i0 = a[1].get<int32_t>();
+            return true;
+        case K::MouseMovedTo:
+        case K::MouseMovedBy:
+        case K::MouseWheel:
+            if (!num(1) || !num(2)) {
+                return false;
+            }
+            c.x = a[1].get<float>();
+            c.y = a[2].get<float>();
+            return true;
+        case K::TouchBegan:
+        case K::TouchMoved:
+            if (!num(1) || !num(2) || !num(3)) {
+                return false;
+            }
+            c.i0 = a[1].get<int32_t>();
+            c.x = a[2].get<float>();
+            c.y = a[3].get<float>();
+            return true;
+        case K::JoystickButton:
+        case K::JoystickAxis:
+            if (!num(1) || !num(2) || !num(3)) {
+                return false;
+            }
+            c.i0 = a[1].get<int32_t>();
+            c.i1 = a[2].get<int32_t>();
+            c.x = a[3].get<float>();
+            return true;
+        case K::JoystickConnected:
+        case K::TextTyped:
+            if (!str(1)) {
+                return false;
+            }
+            c.text = a[1].get<std::string>();
+            return true;
+        case K::CompositionChanged:
+            if (!str(1) || !num(2) || !num(3)) {
+                return false;
+            }
+            c.text = a[1].get<std::string>();
+            c.x = a[2].get<float>();
+            c.y = a[3].get<float>();
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Recording::Read(const std::filesystem::path& file, Recording& out, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = file.string() + ": cannot be opened";
+        return false;
+    }
+    std::string line;
+    size_t number = 0;
+    auto fail = [&](const std::string& problem) {
+        error = file.string() + ":" + std::to_string(number) + ": " + problem;
+        return false;
+    };
+    out = Recording{};
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.empty()) {
+            continue;
+        }
+        json j;
+        try {
+            j = json::parse(line);
+        } catch (const json::parse_error&) {
+            return fail("not valid JSON");
+        }
+        if (!j.is_object()) {
+            return fail("expected an object");
+        }
+        if (number == 1) {
+            if (j.value("format", 0) != kFormat || !j.contains("seed") ||
+                !j["seed"].is_number_unsigned()) {
+                return fail("not a recording of this format");
+            }
+            out.seed = j["seed"].get<uint64_t>();
+            out.scene = j.value("scene", std::string());
+            continue;
+        }
+        RecordedFrame f;
+        if (!j.contains("t") || !j["t"].is_number()) {
+            return fail("a frame without its time \"t\"");
+        }
+        f.time = j["t"].get<double>();
+        if (j.contains("calls")) {
+            if (!j["calls"].is_array()) {
+                return fail("\"calls\" is not a list");
+            }
+            for (const json& a : j["calls"]) {
+                InputCall c;
+                if (!CallFromJson(a, c)) {
+                    return fail("a call that cannot be read: " + a.dump());
+                }
+                f.calls.push_back(std::move(c));
+            }
+        }
+        if (j.contains("focus")) {
+            f.focus = j["focus"].get<bool>() ? 1 : 0;
+        }
+        if (j.contains("screen") && j["screen"].is_array() && j["screen"].size() == 2) {
+            f.width = j["screen"][0].get<int>();
+            f.height = j["screen"][1].get<int>();
+        }
+        out.frames.push_back(std::move(f));
+    }
+    if (number == 0) {
+        return fail("empty");
+    }
+    return true;
+}
+
+InputRecorder::InputRecorder(const std::filesystem::path& file, uint64_t seed, std::string scene,
+                             const ApplicationState& app, DeviceInput& input)
+    : m_out(file, std::ios::trunc), m_app(app), m_input(input) {
+    if (m_out) {
+        m_out << json{{"format", kFormat}, {"seed", seed}, {"scene", scene}}.dump() << '\n';
+    }
+    m_input.SetCallTap([this](const InputCall& c) { m_pending.push_back(c); });
+}
+
+InputRecorder::~InputRecorder() {
+    m_input.SetCallTap(nullptr);
+}
+
+void InputRecorder::Poll(DeviceInput&) {
+    json frame{{"t", Runtime::Current().GetTime().realtimeSinceStartup}};
+    if (!m_pending.empty()) {
+        json calls = json::array();
+        for (const InputCall& c : m_pending) {
+            calls.push_back(CallToJson(c));
+        }
+        frame["calls"] = std::move(calls);
+        m_pending.clear();
+    }
+    if (m_app.focused != m_focused) {
+        m_focused = m_app.focused;
+        frame["focus"] = m_focused;
+    }
+    if (m_app.screenWidth != m_width || m_app.screenHeight != m_height) {
+        m_width = m_app.screenWidth;
+        m_height = m_app.screenHeight;
+        frame["screen"] = {m_width, m_height};
+    }
+    if (m_out) {
+        m_out << frame.dump() << '\n';
+        m_out.flush();
+    }
+}
+
+InputReplayer::InputReplayer(Recording recording, ApplicationState& app)
+    : m_recording(std::move(recording)), m_app(app) {}
+
+void InputReplayer::Poll(DeviceInput& input) {
+    if (m_next >= m_recording.frames.size()) {
+        return;
+    }
+    const RecordedFrame& f = m_recording.frames[m_next++];
+    if (f.focus >= 0) {
+        m_app.focused = f.focus == 1;
+    }
+    if (f.width > 0) {
+        m_app.screenWidth = f.width;
+        m_app.screenHeight = f.height;
+    }
+    for (const InputCall& c : f.calls) {
+        input.Perform(c);
+    }
+}
+
+}  // namespace engine
