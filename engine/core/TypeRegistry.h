@@ -186,6 +186,18 @@ public:
         return MemberBuilder<T>(type.members);
     }
 
+    // An enumeration whose members come from a table (a generated list of names, say).
+    template <typename E>
+    void Enum(std::string name, const std::vector<std::pair<std::string, E>>& members) {
+        EnumType& type = EnumTypeOf<E>();
+        Claim(m_enums, name, &type);
+        type.name = std::move(name);
+        type.members.clear();
+        for (const auto& [n, v] : members) {
+            type.members.emplace_back(n, static_cast<int64_t>(v));
+        }
+    }
+
     template <typename E>
     void Enum(std::string name, std::initializer_list<std::pair<const char*, E>> members) {
         EnumType& type = EnumTypeOf<E>();

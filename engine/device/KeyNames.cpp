@@ -431,6 +431,14 @@ bool IsKeyCode(int32_t value) {
     return KeyName(static_cast<KeyCode>(value)) != nullptr;
 }
 
+std::vector<std::pair<std::string, KeyCode>> KeyAliases() {
+    std::vector<std::pair<std::string, KeyCode>> out;
+    for (const Entry& e : kAliases) {
+        out.emplace_back(e.name, e.code);
+    }
+    return out;
+}
+
 size_t KeyCodeCount() {
     return std::size(kNames);
 }

@@ -3,7 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/device/KeyCode.h"
 
@@ -19,6 +22,8 @@ std::optional<KeyCode> KeyFromName(std::string_view name);
 // name is.
 std::optional<KeyCode> KeyFromNameIgnoreCase(std::string_view name);
 bool IsKeyCode(int32_t value);
+// The other names accepted when reading ("LeftApple" for LeftCommand).
+std::vector<std::pair<std::string, KeyCode>> KeyAliases();
 // All codes, in code order, for scans over every key.
 size_t KeyCodeCount();
 KeyCode KeyCodeAt(size_t index);

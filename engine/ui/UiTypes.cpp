@@ -3,6 +3,8 @@
 #include "engine/core/LoadContext.h"
 #include "engine/core/ResourceCache.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/device/DeviceTypes.h"
+#include "engine/ui/KeyBinding.h"
 #include "engine/ui/BuiltinFonts.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -71,6 +73,8 @@ void RegisterUiTypes(TypeRegistry& r) {
     Slider::Register(r);
     Scrollbar::Register(r);
     EventTrigger::Register(r);
+    RegisterDeviceTypes(r);
+    KeyBinding::Register(r);
 }
 
 void AddBuiltinUiAssets(ResourceCache& cache) {
