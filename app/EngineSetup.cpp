@@ -21,7 +21,12 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
 #include "game/input/InputTypesRegistration.h"
+#include "engine/picking/PointerPicking.h"
+#include "game/level/DecorTypes.h"
 #include "game/level/LevelTypes.h"
+#include "game/player/PlayerTypes.h"
+#include "game/util/menu/MenuTypes.h"
+#include "game/weapons/WeaponTypesRegistration.h"
 #include "game/util/AudioHandler.h"
 
 namespace range {
@@ -40,6 +45,10 @@ void RegisterAllTypes() {
     Korvex::RegisterInputTypes(registry);
     Korvex::AudioHandler::Register(registry);
     RegisterLevelTypes(registry);
+    Korvex::RegisterWeaponTypes(registry);
+    RegisterDecorTypes(registry);
+    RegisterPlayerTypes(registry);
+    Korvex::RegisterMenuTypes(registry);
 }
 
 void AddBuiltinAssets(engine::ResourceCache& cache) {
@@ -53,6 +62,8 @@ void InstallModules(engine::Runtime& runtime, bool headless) {
     runtime.AddModule(std::make_unique<engine::DeviceInput>());
     runtime.AddModule(std::make_unique<engine::UiSystem>());
     runtime.AddModule(std::make_unique<engine::ImmediateOverlay>());
+    // Pointer drags on 3D colliders, unless an interface graphic lies on top.
+    runtime.AddModule(std::make_unique<engine::PointerPicking>());
     // Colliders join the physics world when they are enabled, so it exists before any scene.
     runtime.AddModule(std::make_unique<engine::PhysicsWorld>(runtime));
     // Agents move before animators read their positions.

@@ -8,6 +8,7 @@
 #include "engine/core/CoreTypes.h"
 #include "engine/core/ObjectBuilder.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/SpawnIfMissing.h"
 
 namespace engine {
 
@@ -52,6 +53,7 @@ std::vector<const AssetType*> TypeRegistry::Assets() const {
 void RegisterCoreTypes(TypeRegistry& registry) {
     registry.Asset<Prefab>("Template", LoadTemplateAsset);
     registry.Asset<SceneAsset>("Scene", LoadSceneAsset);
+    SpawnIfMissing::Register(registry);
 }
 
 }  // namespace engine

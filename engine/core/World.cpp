@@ -639,6 +639,17 @@ GameObject* World::Find(std::string_view nameOrPath) const {
     return nullptr;
 }
 
+Component* World::FindFirst(const ComponentType& type) const {
+    for (const auto& go : m_objects) {
+        if (go && go->m_worldIndex != SIZE_MAX) {
+            if (Component* c = go->GetComponentOfType(type)) {
+                return c;
+            }
+        }
+    }
+    return nullptr;
+}
+
 GameObject* World::FindWithTag(std::string_view tag) const {
     for (const auto& go : m_objects) {
         if (go && go->m_worldIndex != SIZE_MAX && go->m_activeInHierarchy && go->m_tag == tag) {

@@ -62,6 +62,8 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     // First active object with this name; a path ("Canvas/Pause") is followed from a root.
     GameObject* Find(std::string_view nameOrPath) const;
+    // The first live component of this type (or a subtype), active or not, in creation order.
+    Component* FindFirst(const ComponentType& type) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
 

@@ -2,9 +2,11 @@
 
 namespace engine {
 
-void NullRenderer::OnRender() {
+void NullRenderer::OnRender() { ++m_frames; }
+
+const DrawList& NullRenderer::LastFrame() const {
     m_list.Gather(m_world);
-    ++m_frames;
+    return m_list;
 }
 
 }  // namespace engine

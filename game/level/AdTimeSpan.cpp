@@ -34,9 +34,13 @@ engine::TimeSpan AdTimeSpan::Interval() const {
 }
 
 engine::DateTime AdTimeSpan::NextRewardTime() const {
+    return NextRewardTimeOr(engine::DateTime::Now());
+}
+
+engine::DateTime AdTimeSpan::NextRewardTimeOr(const engine::DateTime& now) const {
     const std::string text = engine::Prefs::GetString(NextSpinRewardTime, "");
     if (text.empty()) {
-        return engine::DateTime::Now();
+        return now;
     }
     engine::DateTime stored;
     std::string error;
@@ -46,13 +50,16 @@ engine::DateTime AdTimeSpan::NextRewardTime() const {
             engine::Format("Stored \"{0}\": {1}; the next advertisement is allowed now",
                            NextSpinRewardTime, error),
             this);
-        return engine::DateTime::Now();
+        return now;
     }
     return engine::DateTime::FromUtcTicks(stored.UtcTicks(), engine::DateTimeKind::Local);
 }
 
 engine::TimeSpan AdTimeSpan::TimeUntilReward() const {
-    return NextRewardTime() - engine::DateTime::Now();
+    // One reading of the clock: "nothing stored" means exactly now, so the answer is 0, not the
+    // few ticks between two readings (which could land on either side of 0).
+    const engine::DateTime now = engine::DateTime::Now();
+    return NextRewardTimeOr(now) - now;
 }
 
 bool AdTimeSpan::CanShowAdNow() const {

@@ -49,6 +49,8 @@ public:
     static void Register(engine::TypeRegistry& registry);
 
 private:
+    engine::DateTime NextRewardTimeOr(const engine::DateTime& now) const;
+
     static engine::Ref<AdTimeSpan> s_instance;
 };
 

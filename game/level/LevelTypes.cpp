@@ -3,8 +3,19 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/level/AdTimeSpan.h"
+#include "game/level/AdmobController.h"
 #include "game/level/AdsCotroller.h"
+#include "game/level/Coll_target.h"
+#include "game/level/DecorTypes.h"
+#include "game/level/Home_UI.h"
+#include "game/level/LevelPick.h"
+#include "game/level/Level_UI.h"
+#include "game/level/Level_info.h"
+#include "game/level/Man_run_Coll.h"
 #include "game/level/SoundManage.h"
+#include "game/level/TimeCount.h"
+#include "game/level/Ui_Man.h"
+#include "game/level/objcol.h"
 
 namespace range {
 
@@ -13,6 +24,17 @@ void RegisterLevelTypes(engine::TypeRegistry& registry) {
     SoundManage::Register(registry);
     AdsCotroller::Register(registry);
     AdTimeSpan::Register(registry);
+    Ui_Man::Register(registry);
+    TimeCount::Register(registry);
+    Level_info::Register(registry);
+    Coll_target::Register(registry);
+    AdmobController::Register(registry);
+    Man_run_Coll::Register(registry);
+    objcol::Register(registry);
+    Home_UI::Register(registry);
+    Level_UI::Register(registry);
+    LevelPick::Register(registry);
+    RegisterDecorTypes(registry);
 }
 
 }  // namespace range

@@ -117,6 +117,33 @@ TEST_F(AdTimeSpanTest, DamagedStoredTextAllowsTheAdvertisementAndSaysWhy) {
     }
 }
 
+// A calendar that moves on with every reading, as the system clock does between two calls.
+class TickingCalendar final : public engine::CalendarClock {
+public:
+    int64_t UtcTicksNow() const override { return m_ticks += 10; }
+    std::optional<int64_t> LocalOffsetSeconds() const override { return 0; }
+
+private:
+    mutable int64_t m_ticks = DateTime::FromUtc(2024, 5, 1, 10).UtcTicks();
+};
+
+TEST(AdTimeSpanClockTest, NothingStoredAllowsTheAdvertisementOnAMovingClock) {
+    ResetStatics();
+    engine::testing::HarnessOptions o = LevelOptions();
+    o.setup = [](engine::Runtime& rt) {
+        rt.AddModule(std::make_unique<TickingCalendar>());
+    };
+    engine::testing::SceneHarness h(o);
+    ASSERT_TRUE(h.LoadScene("Level"));
+    h.Frame();
+    AdTimeSpan* gate = AdTimeSpan::Instance();
+    ASSERT_NE(gate, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(gate->CanShowAdNow());
+        EXPECT_EQ(gate->TimeUntilReward().ticks, 0);
+    }
+}
+
 TEST_F(AdTimeSpanTest, ASecondGateRemovesItsObject) {
     engine::GameObject* other = engine::GameObject::Create("Second gate");
     other->AddComponent<AdTimeSpan>();

@@ -1,0 +1,117 @@
+// The level scene of the shipped content during play, headless on the simulated clock, with the
+// player taken out (no weapon, no camera): the run controller's counters and labels, the
+// countdown and its clock warning, the six windows' tests and the interface.
+//   - BM_LevelFramePlaying/<level>: a whole frame while the countdown runs, the range of the
+//     level included (0: the range taken out too, the scene's own frame);
+//   - BM_LevelFrameWarning: level 1 in the last ten seconds (clock pulse and tick running);
+//   - BM_LevelLogicStep: the level's own work of a frame alone (the controller's step and one
+//     countdown step).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "EngineSetup.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/level/TimeCount.h"
+#include "game/level/Ui_Man.h"
+#include "game/level/Utils_.h"
+#include "game/weapons/WeaponTypesRegistration.h"
+
+namespace {
+
+using namespace engine;
+
+struct LevelScene {
+    // `level` 0 plays level 1 with its range taken out.
+    explicit LevelScene(int level) {
+        Log::SetConsoleEnabled(false);
+        range::RegisterAllTypes();
+        Korvex::RegisterWeaponTypes(TypeRegistry::Get());
+        RuntimeOptions o;
+        o.contentDir = SR_BENCH_CONTENT_DIR;
+        o.dataDir = "/tmp/sr-bench-level";
+        o.clock = std::make_unique<SimulatedClock>();
+        clock = static_cast<SimulatedClock*>(o.clock.get());
+        rt = std::make_unique<Runtime>(std::move(o));
+        range::InstallModules(*rt, true);
+        rt->Scenes().LoadNow(rt->Settings().SceneIndexOf("Scenes/Home"));
+        Frame();
+        range::Utils_::Level = level == 0 ? 1 : level;
+        rt->Scenes().LoadNow(rt->Settings().SceneIndexOf("Scenes/Level"));
+        Frame();
+        Destroy(GameObject::Find("Player"));
+        ui = FindObjectOfType<range::Ui_Man>();
+        if (level == 0) {
+            Destroy(ui->level.Get());
+        }
+        countdown = FindObjectOfType<range::TimeCount>();
+        ui->info_ok();
+        for (int i = 0; i < 60; ++i) {
+            Frame();
+        }
+    }
+    void Frame() {
+        clock->Advance(1.0 / 60.0);
+        rt->Tick();
+    }
+    // Keeps the run going: time never runs out and no window opens while it is measured.
+    void Hold(float seconds) {
+        countdown->timer = seconds;
+        ui->Total_buttlets = 30;
+        ui->Total_target = 24;
+    }
+
+    SimulatedClock* clock = nullptr;
+    std::unique_ptr<Runtime> rt;
+    range::Ui_Man* ui = nullptr;
+    range::TimeCount* countdown = nullptr;
+};
+
+// One runtime at a time: the scene of the last level asked for.
+LevelScene& TheLevel(int level) {
+    static std::unique_ptr<LevelScene> scene;
+    static int loaded = -1;
+    if (loaded != level) {
+        scene.reset();
+        scene = std::make_unique<LevelScene>(level);
+        loaded = level;
+    }
+    return *scene;
+}
+
+void BM_LevelFramePlaying(benchmark::State& state) {
+    LevelScene& s = TheLevel(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        s.Hold(45.0f);
+        s.Frame();
+    }
+}
+BENCHMARK(BM_LevelFramePlaying)->Arg(0)->Arg(1)->Arg(7)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelFrameWarning(benchmark::State& state) {
+    LevelScene& s = TheLevel(1);
+    for (auto _ : state) {
+        s.Hold(8.0f);
+        s.Frame();
+    }
+}
+BENCHMARK(BM_LevelFrameWarning)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelLogicStep(benchmark::State& state) {
+    LevelScene& s = TheLevel(1);
+    for (auto _ : state) {
+        s.Hold(8.0f);
+        s.ui->Update();
+        s.countdown->FixedUpdate();
+    }
+}
+BENCHMARK(BM_LevelLogicStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

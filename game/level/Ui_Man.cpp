@@ -1,0 +1,591 @@
+#include "game/level/Ui_Man.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+#include "engine/core/ResourceCache.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/device/Input.h"
+#include "engine/services/GameServices.h"
+#include "engine/services/Reachability.h"
+#include "game/level/AdTimeSpan.h"
+#include "game/level/AdmobController.h"
+#include "game/level/AdsCotroller.h"
+#include "game/level/GlobalValue.h"
+#include "game/level/Level_info.h"
+#include "game/level/SceneLoadProgress.h"
+#include "game/level/SoundManage.h"
+#include "game/level/StoredKeys.h"
+#include "game/level/TimeCount.h"
+#include "game/level/Utils_.h"
+
+namespace range {
+
+bool Ui_Man::isfire = false;
+bool Ui_Man::isaim = false;
+bool Ui_Man::istouch = true;
+int32_t Ui_Man::bb_count = 0;
+int32_t Ui_Man::tt_count = 0;
+
+namespace {
+
+constexpr int kHomeScene = 0;
+constexpr int kLevelScene = 1;
+constexpr int kLastLevel = 15;
+constexpr int kAfterLastLevel = 16;
+constexpr float kCheckDelay = 0.5f;
+constexpr float kBannerDelay = 0.15f;
+constexpr float kSpinDegreesPerSecond = -20.0f;
+constexpr int32_t kRewardBullets = 2;
+constexpr float kRewardSeconds = 20.0f;
+const char* const kTimeUp = "00:00";
+
+struct AchievementRow {
+    int threshold;
+    const char* name;
+};
+constexpr AchievementRow kAchievements[] = {
+    {3, "training_begin"},  {5, "shooting_expert"}, {9, "sniper_master"},
+    {13, "aim_spacialist"}, {15, "team_leader"},
+};
+
+bool IsOpen(const engine::Ref<engine::GameObject>& window) {
+    return window && window->ActiveSelf();
+}
+
+void Show(const engine::Ref<engine::GameObject>& window, bool open) {
+    if (window) {
+        window->SetActive(open);
+    }
+}
+
+void SetText(const engine::Ref<engine::Text>& label, std::string text) {
+    if (label) {
+        label->SetText(std::move(text));
+    }
+}
+
+SoundManage* Sound() {
+    if (SoundManage::instance) {
+        return SoundManage::instance.Get();
+    }
+    return engine::FindObjectOfType<SoundManage>();
+}
+
+void Tap() {
+    if (SoundManage* sound = Sound()) {
+        sound->onButtonTap();
+    }
+}
+
+// The panels of the window's first child, or null when the window lacks that structure.
+engine::Transform* PanelsOf(const engine::Ref<engine::GameObject>& window) {
+    if (!window || window->GetTransform().ChildCount() < 1) {
+        return nullptr;
+    }
+    return window->GetTransform().GetChild(0);
+}
+
+engine::GameObject* ChildObject(engine::Transform* parent, int index) {
+    if (!parent || index >= parent->ChildCount()) {
+        return nullptr;
+    }
+    return &parent->GetChild(index)->GetGameObject();
+}
+
+bool PanelShown(engine::Transform* panels, int index) {
+    engine::GameObject* panel = ChildObject(panels, index);
+    return panel && panel->ActiveSelf();
+}
+
+std::string CountText(int32_t done, int32_t of) {
+    return std::to_string(done) + "/" + std::to_string(of);
+}
+
+}  // namespace
+
+bool Ui_Man::IsLevelBlocked() const {
+    return IsOpen(Information_pop) || IsOpen(Pause_pop) || IsOpen(Levelfail_pop) ||
+           IsOpen(Continues_pop) || IsOpen(NoInternet_pop) || IsOpen(LevelComplate_pop);
+}
+
+void Ui_Man::Start() {
+    levelno = Utils_::Level;
+    istouch = true;
+    isaim = false;
+    bb_count = 0;
+    tt_count = 0;
+
+    Show(Pause_pop, false);
+    Show(Levelfail_pop, false);
+    Show(Continues_pop, false);
+    Show(NoInternet_pop, false);
+    Show(LevelComplate_pop, false);
+
+    LoadLevel();
+
+    if (Level_info* info = engine::FindObjectOfType<Level_info>()) {
+        info->level_count();
+    } else {
+        engine::Log::Error("Ui_Man: the level scene has no Level_info; the authored budget applies",
+                           this);
+    }
+    tb = Total_buttlets;
+    tr = Total_target;
+
+    if (SoundManage* sound = Sound()) {
+        sound->play_m();
+    }
+}
+
+void Ui_Man::LoadLevel() {
+    const int32_t n = Utils_::Level;
+    Show(Information_pop, true);
+    SetText(Info_levelno, "LEVEL: " + std::to_string(n));
+
+    engine::Transform* briefing = PanelsOf(Information_pop);
+    engine::GameObject* pictureObject = ChildObject(briefing, 0);
+    engine::GameObject* textObject = ChildObject(briefing, 1);
+    const bool hasRow = n >= 0 && static_cast<size_t>(n) < img_level.size() &&
+                        static_cast<size_t>(n) < info_txt.size();
+    if (hasRow) {
+        if (auto* picture =
+                pictureObject ? pictureObject->GetComponent<engine::Image>() : nullptr) {
+            picture->SetSprite(img_level[static_cast<size_t>(n)]);
+        }
+        if (auto* text = textObject ? textObject->GetComponent<engine::Text>() : nullptr) {
+            text->SetText(info_txt[static_cast<size_t>(n)]);
+        }
+    }
+
+    const std::string path = "Prefabs/Level" + std::to_string(n);
+    std::shared_ptr<engine::Prefab> prefab = engine::Resources::Load<engine::Prefab>(path);
+    engine::GameObject* instance = prefab ? engine::Instantiate(prefab) : nullptr;
+    if (!instance) {
+        // A number without a range (the one after the last level): say so on the briefing and
+        // let its OK button lead home instead of into an empty range.
+        m_levelMissing = true;
+        engine::Log::Error(engine::Format("Ui_Man: level {0} has no template \"{1}\"", n, path),
+                           this);
+        if (auto* text = textObject ? textObject->GetComponent<engine::Text>() : nullptr) {
+            text->SetText("This range is not open yet.\nPress OK to return to the home screen.");
+        }
+        return;
+    }
+    if (!hasRow) {
+        engine::Log::Error(engine::Format("Ui_Man: level {0} has no briefing picture or text", n),
+                           this);
+    }
+    instance->SetName("level" + std::to_string(n));
+    level = instance;
+}
+
+void Ui_Man::Update() {
+    SetText(Remaining_bullets, std::to_string(Total_buttlets));
+    SetText(All_bullets, "/" + std::to_string(tb));
+    SetText(all_target, "/" + std::to_string(tr));
+    SetText(Remainig_target, std::to_string(Total_target));
+
+    if (IsOpen(loadingCanvas)) {
+        if (!m_spinner) {
+            m_spinner = engine::GameObject::Find("cricle");
+        }
+        if (m_spinner) {
+            m_spinner->GetTransform().Rotate(
+                engine::Vector3{0.0f, 0.0f, kSpinDegreesPerSecond * engine::Time::DeltaTime()});
+        }
+    }
+
+    SetText(levelcomplate_target, CountText(tt_count, tr));
+    SetText(levelcomplate_bullet, CountText(bb_count, tb));
+
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+        level_pause();
+    }
+
+    if (!IsOpen(Levelfail_pop) && (Total_buttlets == 0 || CountdownReadsTimeUp())) {
+        StartCoroutine(iswait_continues());
+    }
+
+    if (engine::Transform* panels = PanelsOf(LevelComplate_pop)) {
+        const bool final = Utils_::Level == kAfterLastLevel;
+        if (engine::GameObject* normal = ChildObject(panels, 1)) {
+            normal->SetActive(!final);
+        }
+        if (engine::GameObject* last = ChildObject(panels, 2)) {
+            last->SetActive(final);
+        }
+    }
+
+    if (Total_target == 0) {
+        StartCoroutine(iswait_levelcomplate());
+    }
+}
+
+bool Ui_Man::CountdownReadsTimeUp() {
+    if (!m_clock) {
+        m_clock = engine::FindObjectOfType<TimeCount>();
+    }
+    return m_clock && m_clock->Countdown_Text && m_clock->Countdown_Text->GetText() == kTimeUp;
+}
+
+engine::Routine Ui_Man::iswait_levelcomplate() {
+    co_await engine::WaitForSeconds{kCheckDelay};
+    if (l_c++ == 0) {
+        StartCoroutine(is_showads());
+        if (SoundManage* sound = Sound()) {
+            sound->onClear();
+        }
+        if (AdTimeSpan* gate = AdTimeSpan::Instance(); !gate || gate->CanShowAdNow()) {
+            AdsCotroller::ShowAds();
+        }
+    }
+    if (IsLevelBlocked()) {
+        co_return;
+    }
+    Show(LevelComplate_pop, true);
+    if (temp_levelc) {
+        co_return;
+    }
+    temp_levelc = true;
+    SetText(levelcomplate_text, "LEVEL:" + std::to_string(Utils_::Level));
+    Level_clear();
+}
+
+engine::Routine Ui_Man::iswait_continues() {
+    engine::Log::Info("before", this);
+    co_await engine::WaitForSeconds{kCheckDelay};
+    engine::Log::Info("after", this);
+    if (IsOpen(Continues_pop)) {
+        co_return;
+    }
+    if (lf++ == 0) {
+        StartCoroutine(is_showads());
+        if (AdTimeSpan* gate = AdTimeSpan::Instance(); !gate || gate->CanShowAdNow()) {
+            AdsCotroller::ShowAds();
+        }
+    }
+    const int32_t bullets = Total_buttlets;
+    const int32_t targets = Total_target;
+    const bool timeUp = CountdownReadsTimeUp();
+    int panel = -1;
+    if (bullets == 0 && timeUp && targets > 0) {
+        panel = 2;
+    } else if (timeUp && bullets > 0 && targets > 0) {
+        panel = 0;
+    } else if (!timeUp && bullets == 0 && targets > 0) {
+        panel = 1;
+    }
+    if (panel < 0) {
+        co_return;
+    }
+    if (IsOpen(Information_pop) || IsOpen(Pause_pop) || IsOpen(Levelfail_pop) ||
+        IsOpen(LevelComplate_pop)) {
+        co_return;
+    }
+    if (panel != 1) {
+        engine::Log::Info("Level Fail", this);
+    }
+    engine::Transform* panels = PanelsOf(Continues_pop);
+    for (int i = 0; i < 3; ++i) {
+        if (engine::GameObject* p = ChildObject(panels, i)) {
+            p->SetActive(i == panel);
+        }
+    }
+    Show(Continues_pop, true);
+    if (cc++ == 0) {
+        if (SoundManage* sound = Sound()) {
+            sound->onCountinues();
+        }
+    }
+}
+
+void Ui_Man::Level_clear() {
+    const int reached =
+        engine::Prefs::GetInt(GlobalValue::levelReached, StoredKeys::kLevelReachedForCompletion);
+    const int32_t played = Utils_::Level;
+    Utils_::Level += 1;
+    engine::Log::Info("lv" + std::to_string(Utils_::Level), this);
+    if (played >= reached &&
+        engine::Prefs::GetInt(GlobalValue::levelReached, StoredKeys::kLevelReachedForCompletion) <
+            kLastLevel) {
+        engine::Prefs::SetInt(GlobalValue::levelReached, Utils_::Level);
+    }
+    engine::IGameServices* services = engine::GameServices::Service();
+    if (services) {
+        services->ReportScore(engine::Prefs::GetInt(GlobalValue::levelReached,
+                                                    StoredKeys::kLevelReachedForCompletion),
+                              "leaderboard_levels");
+    }
+    for (const AchievementRow& row : kAchievements) {
+        const int stored = engine::Prefs::GetInt(GlobalValue::levelReached,
+                                                 StoredKeys::kLevelReachedForCompletion);
+        if (stored == row.threshold) {
+            engine::Log::Info("level" + std::to_string(stored), this);
+            if (services) {
+                services->UnlockAchievement(row.name);
+            }
+        }
+    }
+}
+
+engine::Routine Ui_Man::is_showads() {
+    co_await engine::WaitForSeconds{kBannerDelay};
+    AdsCotroller::ShowAdsBanner();
+}
+
+void Ui_Man::level_pause() {
+    Tap();
+    if (IsLevelBlocked()) {
+        return;
+    }
+    SetText(pause_text, "LEVEL: " + std::to_string(levelno));
+    StartCoroutine(is_showads());
+    Show(Pause_pop, true);
+}
+
+void Ui_Man::info_ok() {
+    AdsCotroller::HideAds();
+    if (m_levelMissing) {
+        go_home();
+        return;
+    }
+    Show(Information_pop, false);
+    Tap();
+}
+
+void Ui_Man::level_resume() {
+    AdsCotroller::HideAds();
+    Tap();
+    Show(Pause_pop, false);
+}
+
+void Ui_Man::go_home() {
+    Tap();
+    engine::SceneManager::LoadScene(kHomeScene);
+    AdsCotroller::HideAds();
+    engine::Resources::UnloadUnusedAssets();
+}
+
+void Ui_Man::level_next() {
+    Tap();
+    engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex);
+}
+
+void Ui_Man::level_rety() {
+    Tap();
+    isaim = false;
+    Show(loadingCanvas, true);
+    StartCoroutine(waitforStart(kLevelScene));
+    engine::Resources::UnloadUnusedAssets();
+}
+
+void Ui_Man::level_rety_clear() {
+    Tap();
+    isaim = false;
+    Show(loadingCanvas, true);
+    StartCoroutine(waitforStart(kLevelScene));
+    Utils_::Level -= 1;
+    engine::Resources::UnloadUnusedAssets();
+}
+
+void Ui_Man::start_reward() {
+    cc = 0;
+    if (TimeCount* clock = engine::FindObjectOfType<TimeCount>()) {
+        clock->cc = 0;
+    }
+    if (engine::Reachability::IsReachable()) {
+        engine::Log::Info("Video", this);
+        if (AdmobController::instance) {
+            AdmobController::instance->ShowRewardBasedVideo();
+        }
+    } else {
+        engine::Log::Info("not connection", this);
+        Show(NoInternet_pop, true);
+        if (SoundManage* sound = Sound()) {
+            sound->onNoIntrnt();
+        }
+    }
+    Tap();
+}
+
+void Ui_Man::after_video() {
+    AdsCotroller::HideAds();
+    engine::Transform* panels = PanelsOf(Continues_pop);
+    TimeCount* clock = engine::FindObjectOfType<TimeCount>();
+    const auto restoreTime = [clock] {
+        if (clock) {
+            clock->timer = kRewardSeconds;
+            if (clock->Countdown_Text) {
+                clock->Countdown_Text->SetText("00:01");
+            }
+        }
+    };
+    if (PanelShown(panels, 2)) {
+        Total_buttlets = kRewardBullets;
+        restoreTime();
+        engine::Log::Info("time&bullet", this);
+        Show(Continues_pop, false);
+    } else if (PanelShown(panels, 0)) {
+        restoreTime();
+        Show(Continues_pop, false);
+        engine::Log::Info("time", this);
+    } else if (PanelShown(panels, 1)) {
+        Total_buttlets = kRewardBullets;
+        Show(Continues_pop, false);
+        engine::Log::Info("bullet", this);
+    }
+}
+
+void Ui_Man::video_cancel() {
+    if (TimeCount* clock = engine::FindObjectOfType<TimeCount>()) {
+        clock->cc = 0;
+    }
+    Tap();
+    if (IsOpen(Information_pop) || IsOpen(Pause_pop) || IsOpen(Levelfail_pop) ||
+        IsOpen(LevelComplate_pop) || IsOpen(NoInternet_pop)) {
+        return;
+    }
+    Show(Continues_pop, false);
+    SetText(levelfailed_text, "LEVEL: " + std::to_string(levelno));
+    Show(Levelfail_pop, true);
+    if (SoundManage* sound = Sound()) {
+        sound->onFail();
+    }
+}
+
+void Ui_Man::No_internet_ok() {
+    if (TimeCount* clock = engine::FindObjectOfType<TimeCount>()) {
+        clock->cc = 0;
+    }
+    Tap();
+    if (IsOpen(NoInternet_pop)) {
+        Show(NoInternet_pop, false);
+    }
+}
+
+void Ui_Man::gun_change() {
+    if (!not_change || gun_list.empty()) {
+        return;
+    }
+    igun += 1;
+    if (igun >= static_cast<int32_t>(gun_list.size())) {
+        igun = 0;
+    }
+    for (size_t i = 0; i < gun_list.size(); ++i) {
+        const bool current = static_cast<int32_t>(i) == igun;
+        if (gun_list[i]) {
+            gun_list[i]->SetActive(current);
+        }
+        if (current && i < img_list.size()) {
+            const std::shared_ptr<engine::Texture>& picture = img_list[i];
+            if (Main_gun) {
+                Main_gun->SetSprite(picture);
+            }
+            SetText(gun_name, picture ? picture->Name() : std::string());
+        }
+    }
+}
+
+void Ui_Man::fire() {
+    isfire = true;
+}
+
+void Ui_Man::firenot() {
+    isfire = false;
+}
+
+void Ui_Man::Aim() {
+    cnt += 1;
+    const bool odd = cnt % 2 != 0;
+    isaim = odd;
+    not_change = !odd;
+}
+
+void Ui_Man::p_enter() {
+    istouch = false;
+}
+
+void Ui_Man::p_exit() {
+    istouch = true;
+}
+
+engine::Routine Ui_Man::waitforStart(int32_t sceneIndex) {
+    return LoadSceneWithProgress(sceneIndex, loadingImg, loadingText, this);
+}
+
+void Ui_Man::OnDestroy() {
+    StopAllCoroutines();
+    engine::Resources::ClearDownloadCache();
+}
+
+void Ui_Man::Register(engine::TypeRegistry& registry) {
+    registry.Component<Ui_Man>("Ui_Man")
+        .Field("gun_list", &Ui_Man::gun_list)
+        .Field("Main_gun", &Ui_Man::Main_gun)
+        .Field("igun", &Ui_Man::igun)
+        .Field("cnt", &Ui_Man::cnt)
+        .Field("Total_buttlets", &Ui_Man::Total_buttlets)
+        .Field("tb", &Ui_Man::tb)
+        .Field("Total_target", &Ui_Man::Total_target)
+        .Field("tr", &Ui_Man::tr)
+        .Field("gun_name", &Ui_Man::gun_name)
+        .Field("not_change", &Ui_Man::not_change)
+        .Field("img_list", &Ui_Man::img_list)
+        .Field("Remaining_bullets", &Ui_Man::Remaining_bullets)
+        .Field("All_bullets", &Ui_Man::All_bullets)
+        .Field("Remainig_target", &Ui_Man::Remainig_target)
+        .Field("all_target", &Ui_Man::all_target)
+        .Field("Information_pop", &Ui_Man::Information_pop)
+        .Field("Levelfail_pop", &Ui_Man::Levelfail_pop)
+        .Field("Continues_pop", &Ui_Man::Continues_pop)
+        .Field("NoInternet_pop", &Ui_Man::NoInternet_pop)
+        .Field("LevelComplate_pop", &Ui_Man::LevelComplate_pop)
+        .Field("level", &Ui_Man::level)
+        .Field("Pause_pop", &Ui_Man::Pause_pop)
+        .Field("img_level", &Ui_Man::img_level)
+        .Field("info_txt", &Ui_Man::info_txt)
+        .Field("pause_text", &Ui_Man::pause_text)
+        .Field("levelfailed_text", &Ui_Man::levelfailed_text)
+        .Field("levelcomplate_text", &Ui_Man::levelcomplate_text)
+        .Field("Info_levelno", &Ui_Man::Info_levelno)
+        .Field("levelcomplate_target", &Ui_Man::levelcomplate_target)
+        .Field("levelcomplate_bullet", &Ui_Man::levelcomplate_bullet)
+        .Field("loadingCanvas", &Ui_Man::loadingCanvas)
+        .Field("loadingImg", &Ui_Man::loadingImg)
+        .Field("loadingText", &Ui_Man::loadingText)
+        .Field("levelno", &Ui_Man::levelno)
+        .Field("cc", &Ui_Man::cc)
+        .Field("lf", &Ui_Man::lf)
+        .Field("temp_levelc", &Ui_Man::temp_levelc)
+        .Field("l_c", &Ui_Man::l_c)
+        .Operation("LoadLevel", &Ui_Man::LoadLevel)
+        .Operation("Level_clear", &Ui_Man::Level_clear)
+        .Operation("level_pause", &Ui_Man::level_pause)
+        .Operation("info_ok", &Ui_Man::info_ok)
+        .Operation("level_resume", &Ui_Man::level_resume)
+        .Operation("go_home", &Ui_Man::go_home)
+        .Operation("level_next", &Ui_Man::level_next)
+        .Operation("level_rety", &Ui_Man::level_rety)
+        .Operation("level_rety_clear", &Ui_Man::level_rety_clear)
+        .Operation("start_reward", &Ui_Man::start_reward)
+        .Operation("video_cancel", &Ui_Man::video_cancel)
+        .Operation("No_internet_ok", &Ui_Man::No_internet_ok)
+        .Operation("after_video", &Ui_Man::after_video)
+        .Operation("gun_change", &Ui_Man::gun_change)
+        .Operation("fire", &Ui_Man::fire)
+        .Operation("firenot", &Ui_Man::firenot)
+        .Operation("Aim", &Ui_Man::Aim)
+        .Operation("p_enter", &Ui_Man::p_enter)
+        .Operation("p_exit", &Ui_Man::p_exit);
+}
+
+}  // namespace range

@@ -1,0 +1,14 @@
+#include "game/util/menu/MenuTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "game/level/DecorTypes.h"
+#include "game/util/menu/MenuManager.h"
+
+namespace Korvex {
+
+void RegisterMenuTypes(engine::TypeRegistry& registry) {
+    range::RegisterKeyCodeEnum(registry);
+    MenuManager::Register(registry);
+}
+
+}  // namespace Korvex

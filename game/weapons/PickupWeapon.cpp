@@ -1,0 +1,89 @@
+#include "game/weapons/PickupWeapon.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Text.h"
+#include "game/input/UInput.h"
+#include "game/weapons/PlayerInventory.h"
+#include "game/weapons/Weapon.h"
+#include "game/weapons/WeaponIdentifier.h"
+
+namespace Korvex {
+
+void PickupWeapon::Init(engine::GameObject& owner, PlayerInventory& store) {
+    player = &owner;
+    inventory = &store;
+    lastDistance = radius;
+}
+
+void PickupWeapon::ShowPrompt(const std::string& text) {
+    if (panel) {
+        panel->SetActive(true);
+    }
+    if (textMessage) {
+        textMessage->SetText(text);
+    }
+}
+
+void PickupWeapon::HidePrompt() {
+    if (panel) {
+        panel->SetActive(false);
+    }
+    if (textMessage) {
+        textMessage->SetText("");
+    }
+}
+
+void PickupWeapon::Handler() {
+    engine::GameObject* body = player.Get();
+    if (!body) {
+        return;
+    }
+    const engine::Vector3 position = body->GetTransform().Position();
+    for (engine::Collider* collider : engine::Physics::OverlapSphere(position, radius)) {
+        if (!collider->CompareTag("Weapon")) {
+            continue;
+        }
+        // The query tests the collider's extent, the distance goes to the object's position.
+        lastDistance = engine::Vector3::Distance(position, collider->GetTransform().Position());
+        weaponID = collider->GetComponent<WeaponIdentifier>();
+    }
+    WeaponIdentifier* candidate = weaponID.Get();
+    if (candidate && candidate->Weapon()) {
+        const std::shared_ptr<Weapon> record = candidate->Weapon();
+        ShowPrompt(prefixMessage + record->DisplayName());
+        const int64_t frame = engine::Time::FrameCount();
+        if (UInput::GetButtonDown("Action_1") && frame != m_handledPressFrame) {
+            m_handledPressFrame = frame;
+            if (PlayerInventory* store = inventory.Get()) {
+                store->AddWeapon(record);
+                // Selected even when it was not added, as long as a carried object has its id.
+                store->SelectWeapon(record);
+            }
+            if (destroyOnPickUp) {
+                engine::Destroy(candidate->GetGameObject());
+            }
+            HidePrompt();
+        }
+    }
+    if (lastDistance > radius) {
+        HidePrompt();
+        weaponID = nullptr;
+    }
+}
+
+void PickupWeapon::Register(engine::TypeRegistry& registry) {
+    registry.Record<PickupWeapon>("PickupWeapon")
+        .Field("radius", &PickupWeapon::radius)
+        .Field("destroyOnPickUp", &PickupWeapon::destroyOnPickUp)
+        .Field("panel", &PickupWeapon::panel)
+        .Field("prefixMessage", &PickupWeapon::prefixMessage)
+        .Field("textMessage", &PickupWeapon::textMessage);
+}
+
+}  // namespace Korvex
