@@ -5,6 +5,7 @@
 #include "engine/core/ResourceCache.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/input/CloneControllerConfiguration.h"
+#include "game/input/DeviceFollower.h"
 #include "game/input/InputConfigurationSet.h"
 #include "game/input/InputManager.h"
 #include "game/input/StandaloneController.h"
@@ -36,6 +37,7 @@ void RegisterInputTypes(engine::TypeRegistry& registry) {
     InputManager::RegisterType();
     registry.Component<StandaloneController>("StandaloneController");
     registry.Component<TPController>("TPController");
+    DeviceFollower::Register(registry);
     registry.Component<CloneControllerConfiguration>("CloneControllerConfiguration")
         .Field("_inputConfiguration", &CloneControllerConfiguration::_inputConfiguration)
         .Field("_numberOfClones", &CloneControllerConfiguration::_numberOfClones);

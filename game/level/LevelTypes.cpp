@@ -7,6 +7,7 @@
 #include "game/level/AdsCotroller.h"
 #include "game/level/Coll_target.h"
 #include "game/level/DecorTypes.h"
+#include "game/level/FocusPause.h"
 #include "game/level/Home_UI.h"
 #include "game/level/LevelPick.h"
 #include "game/level/Level_UI.h"
@@ -35,6 +36,7 @@ void RegisterLevelTypes(engine::TypeRegistry& registry) {
     Level_UI::Register(registry);
     LevelPick::Register(registry);
     RegisterDecorTypes(registry);
+    FocusPause::Register(registry);
 }
 
 }  // namespace range
