@@ -84,7 +84,7 @@ bool Parse(const std::string& text,
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         problem = e.what();
         return false;
     }

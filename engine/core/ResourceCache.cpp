@@ -93,7 +93,7 @@ bool ResourceCache::ReadJsonFile(const fs::path& file, json& out, std::string& e
     buffer << in.rdbuf();
     try {
         out = json::parse(buffer.str());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         // nlohmann's text already says where: "parse error at line 3, column 7: ...".
         std::string what = e.what();
         const size_t close = what.find("] ");

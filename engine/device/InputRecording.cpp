@@ -151,7 +151,7 @@ bool Recording::Read(const std::filesystem::path& file, Recording& out, std::str
         json j;
         try {
             j = json::parse(line);
-        } catch (const json::parse_error&) {
+        } catch (const json::exception&) {
             return fail("not valid JSON");
         }
         if (!j.is_object()) {
@@ -164,6 +164,13 @@ bool Recording::Read(const std::filesystem::path& file, Recording& out, std::str
             }
             out.seed = j["seed"].get<uint64_t>();
             out.scene = j.value("scene", std::string());
+            if (j.contains("context") && j["context"].is_object()) {
+                for (auto it = j["context"].begin(); it != j["context"].end(); ++it) {
+                    if (it.value().is_string()) {
+                        out.context[it.key()] = it.value().get<std::string>();
+                    }
+                }
+            }
             continue;
         }
         RecordedFrame f;
@@ -199,10 +206,15 @@ bool Recording::Read(const std::filesystem::path& file, Recording& out, std::str
 }
 
 InputRecorder::InputRecorder(const std::filesystem::path& file, uint64_t seed, std::string scene,
-                             const ApplicationState& app, DeviceInput& input)
+                             const ApplicationState& app, DeviceInput& input,
+                             const std::map<std::string, std::string>& context)
     : m_out(file, std::ios::trunc), m_app(app), m_input(input) {
     if (m_out) {
-        m_out << json{{"format", kFormat}, {"seed", seed}, {"scene", scene}}.dump() << '\n';
+        json header{{"format", kFormat}, {"seed", seed}, {"scene", scene}};
+        if (!context.empty()) {
+            header["context"] = context;
+        }
+        m_out << header.dump() << '\n';
     }
     m_input.SetCallTap([this](const InputCall& c) { m_pending.push_back(c); });
 }

@@ -391,6 +391,9 @@ const DamagedCase kDamagedCases[] = {
     {"FloatAsString", R"({"format": 1, "values": {"a": {"float": "0.5"}}})"},
     {"FloatNull", R"({"format": 1, "values": {"a": {"float": null}}})"},
     {"FloatOutOfRange", R"({"format": 1, "values": {"a": {"float": 1e39}}})"},
+    // Too large even for a double: the parser reports a range error, not a syntax error.
+    {"NumberOverflowsDouble", R"({"format": 1, "values": {"a": {"float": 7E777777}}})"},
+    {"BareOverflowingNumber", "7777777777777777E777777"},
     {"StringAsNumber", R"({"format": 1, "values": {"a": {"string": 5}}})"},
     // A good value before a bad one must not be half loaded.
     {"GoodThenBad", R"({"format": 1, "values": {"a": {"int": 7}, "b": {"int": "x"}}})"},
