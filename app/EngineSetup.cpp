@@ -12,6 +12,7 @@
 #include "engine/nav/NavigationTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/picking/PointerPicking.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/ParticleModule.h"
 #include "engine/render/ParticleTypes.h"
@@ -21,13 +22,14 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
 #include "game/input/InputTypesRegistration.h"
-#include "engine/picking/PointerPicking.h"
 #include "game/level/DecorTypes.h"
 #include "game/level/LevelTypes.h"
+#include "game/player/FirstPersonTypes.h"
 #include "game/player/PlayerTypes.h"
-#include "game/util/menu/MenuTypes.h"
-#include "game/weapons/WeaponTypesRegistration.h"
 #include "game/util/AudioHandler.h"
+#include "game/util/menu/MenuTypes.h"
+#include "game/weapons/HudTypes.h"
+#include "game/weapons/WeaponTypesRegistration.h"
 
 namespace range {
 
@@ -48,6 +50,8 @@ void RegisterAllTypes() {
     Korvex::RegisterWeaponTypes(registry);
     RegisterDecorTypes(registry);
     RegisterPlayerTypes(registry);
+    Korvex::RegisterFirstPersonTypes(registry);
+    Korvex::RegisterHudTypes(registry);
     Korvex::RegisterMenuTypes(registry);
 }
 

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 
+#include "AutoPlayer.h"
 #include "engine/core/ContentCheck.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Log.h"
@@ -17,6 +19,9 @@
 #include "engine/device/InputRecording.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/services/CalendarClock.h"
+#include "engine/services/DateTime.h"
+#include "engine/services/Reachability.h"
 
 namespace range {
 
@@ -78,6 +83,28 @@ int RunHeadless(const LaunchOptions& given) {
         return 2;
     }
     InstallModules(rt, true);
+    // Dates follow the simulated clock from a start instant: now, or the recording's.
+    std::map<std::string, std::string> context;
+    int64_t calendarStart = engine::DateTime::UtcNow().UtcTicks();
+    int64_t localOffset = engine::DateTime::LocalOffsetSeconds(calendarStart);
+    if (!options.replay.empty()) {
+        try {
+            calendarStart = std::stoll(replay.context.at("calendarStart"));
+            localOffset = std::stoll(replay.context.at("localOffset"));
+        } catch (const std::exception&) {
+            // A recording made without them: today's date, as a fresh run would have.
+        }
+        if (replay.context.count("online") && replay.context.at("online") == "1") {
+            engine::Reachability::SetOverride(
+                engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        }
+    }
+    rt.AddModule(std::make_unique<engine::SimulatedCalendar>(calendarStart, localOffset));
+    context["calendarStart"] = std::to_string(calendarStart);
+    context["localOffset"] = std::to_string(localOffset);
+    if (options.autoplay) {
+        context["online"] = "1";
+    }
 
     int index = 0;
     if (!options.scene.empty()) {
@@ -96,7 +123,7 @@ int RunHeadless(const LaunchOptions& given) {
     std::unique_ptr<engine::InputReplayer> replayer;
     if (!options.record.empty()) {
         recorder = std::make_unique<engine::InputRecorder>(
-            options.record, options.seed, rt.Scenes().Active().name, rt.App(), device);
+            options.record, options.seed, rt.Scenes().Active().name, rt.App(), device, context);
         if (!recorder->Ok()) {
             engine::Log::Error(
                 engine::Format("Cannot write the recording '{0}'", options.record.string()));
@@ -111,8 +138,29 @@ int RunHeadless(const LaunchOptions& given) {
     if (recorder) {
         device.AddSource(recorder.get());
     }
+    std::unique_ptr<AutoPlayer> player;
+    if (options.autoplay) {
+        // The player's phone is online, so a rewarded video can be watched.
+        engine::Reachability::SetOverride(
+            engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        player =
+            std::make_unique<AutoPlayer>(rt, device,
+                                         AutoplayOptions{options.firstLevel, options.lastLevel,
+                                                         options.takeContinues, options.missShots},
+                                         [](const LevelReport& r) {
+                                             std::printf("%s\n", r.ToJson().c_str());
+                                             std::fflush(stdout);
+                                         });
+        if (!options.framesGiven) {
+            // Fifteen levels with every continue take well under an hour of game time.
+            options.frames = 60 * 60 * 60;
+        }
+    }
     int frames = 0;
     while (frames < options.frames && !rt.App().quitRequested) {
+        if (player && !player->BeforeFrame()) {
+            break;
+        }
         if (replayer) {
             sim->Set(replayer->FrameTime(static_cast<size_t>(frames)));
         } else {

@@ -24,6 +24,14 @@ struct LaunchOptions {
     std::filesystem::path record;
     // Play such a file back instead of reading the devices; its seed and scene are used.
     std::filesystem::path replay;
+    // Let the autoplay player play (levels firstLevel..lastLevel; 0: the newest each time).
+    bool autoplay = false;
+    int firstLevel = 0;
+    int lastLevel = 0;
+    bool takeContinues = true;
+    int missShots = 0;
+    // Whether --frames was given (an autoplay run otherwise goes on until it is done).
+    bool framesGiven = false;
 };
 
 // A digest of what a run did: every log line and the stored settings as they were left. Two

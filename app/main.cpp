@@ -62,6 +62,18 @@ int main(int argc, char** argv) {
     cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 toggles)");
     std::string record;
     std::string replay;
+    std::string levels;
+    std::string continues = "yes";
+    cli.add_flag("--autoplay", options.autoplay,
+                 "Let the autoplay player play, through the device input as a person would");
+    cli.add_option("--levels", levels,
+                   "Levels for the autoplay player, e.g. 3-7 (default: the "
+                   "newest unlocked, one after another)");
+    cli.add_option("--continue", continues, "Whether the autoplay player takes continue offers")
+        ->check(CLI::IsMember({"yes", "no"}));
+    cli.add_option("--miss", options.missShots,
+                   "Let the autoplay player miss its first N shots on purpose")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--record", record, "Write the seed and the device input of every frame here");
     cli.add_option("--replay", replay, "Play a recording back (its seed and scene are used)")
         ->check(CLI::ExistingFile);
@@ -79,6 +91,25 @@ int main(int argc, char** argv) {
         options.height = h;
     }
 
+    options.framesGiven = cli.count("--frames") > 0;
+    options.takeContinues = continues == "yes";
+    if (!levels.empty()) {
+        int a = 0, b = 0;
+        char dash = 0, rest = 0;
+        const int n = std::sscanf(levels.c_str(), "%d%c%d%c", &a, &dash, &b, &rest);
+        if (n == 1) {
+            b = a;
+        } else if (n != 3 || dash != '-') {
+            a = 0;
+        }
+        if (a < 1 || b < a) {
+            std::fprintf(stderr, "--levels: expected N or A-B with 1 <= A <= B, got '%s'\n",
+                         levels.c_str());
+            return 2;
+        }
+        options.firstLevel = a;
+        options.lastLevel = b;
+    }
     options.record = record;
     options.replay = replay;
     options.contentDir = FindContent(contentDir);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ struct ApplicationState;
 // calls that frame took in, and changes of window focus and screen size. Together with the seed
 // (and the same content) it replays the session to the same result.
 //
-// File: JSON lines. The first is {"format": 1, "seed": S, "scene": NAME}; then one line per
+// File: JSON lines. The first is {"format": 1, "seed": S, "scene": NAME, "context": {...}};
+// then one line per
 // frame, {"t": seconds, "calls": [[kind, ...]], "focus": bool, "screen": [w, h]} (the last two
 // only when they changed).
 struct RecordedFrame {
@@ -31,6 +33,9 @@ struct RecordedFrame {
 struct Recording {
     uint64_t seed = 1;
     std::string scene;
+    // What else the session's outcome depends on besides its input (the calendar's start, the
+    // network): names and values the runner writes and restores.
+    std::map<std::string, std::string> context;
     std::vector<RecordedFrame> frames;
 
     // False with `error` (naming the file, the line and the problem) when it cannot be read.
@@ -42,7 +47,8 @@ struct Recording {
 class InputRecorder final : public InputSource {
 public:
     InputRecorder(const std::filesystem::path& file, uint64_t seed, std::string scene,
-                  const ApplicationState& app, DeviceInput& input);
+                  const ApplicationState& app, DeviceInput& input,
+                  const std::map<std::string, std::string>& context = {});
     ~InputRecorder() override;
     bool Ok() const { return static_cast<bool>(m_out); }
     void Poll(DeviceInput& input) override;

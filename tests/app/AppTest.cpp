@@ -7,32 +7,13 @@
 
 #include <sys/wait.h>
 
+#include "Launch.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;
-};
-
-// Runs the game's executable with `args` (trusted test text) and collects what it prints.
-Outcome Launch(const std::string& args) {
-    Outcome run;
-    const std::string command = std::string("'") + SR_APP_PATH + "' " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        run.output.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using engine::testing::Launch;
+using engine::testing::Outcome;
 
 TEST(App, ShippedContentPassesTheContentCheck) {
     const Outcome run = Launch("--check-content");

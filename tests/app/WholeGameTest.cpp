@@ -17,7 +17,8 @@ TEST(WholeGame, EveryShippedSceneRunsWithEveryModuleAndNoError) {
         ASSERT_TRUE(game.LoadScene(i));
         game.RunFrames(120);
     }
-    EXPECT_EQ(game.Log().CountOf(LogLevel::Error), 0) << game.Log().Messages(LogLevel::Error).front();
+    EXPECT_EQ(game.Log().CountOf(LogLevel::Error), 0)
+        << game.Log().Messages(LogLevel::Error).front();
 }
 
 }  // namespace

@@ -1,0 +1,615 @@
+#include "AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/device/DeviceInput.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/services/SimulatedAdvertising.h"
+#include "engine/ui/PointerScript.h"
+#include "game/level/Coll_target.h"
+#include "game/level/LevelPick.h"
+#include "game/level/TimeCount.h"
+#include "game/level/Ui_Man.h"
+#include "game/level/Utils_.h"
+#include "game/weapons/WeaponReloadSystem.h"
+
+namespace range {
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+constexpr int kLookFinger = 0;
+// Most pixels the look finger moves in one frame, so the view never jumps past a target.
+constexpr float kMaxDragPixels = 60.0f;
+// A shot that has not counted its target after this many frames missed.
+constexpr int kShotFrames = 12;
+constexpr int kShotsPerTarget = 3;
+
+float Yaw(Vector3 f) {
+    return std::atan2(f.x, f.z) * engine::Mathf::kRad2Deg;
+}
+// Positive when looking down, as a turn about the right axis is.
+float Pitch(Vector3 f) {
+    return -std::asin(std::clamp(f.y, -1.0f, 1.0f)) * engine::Mathf::kRad2Deg;
+}
+
+}  // namespace
+
+std::string LevelReport::ToJson() const {
+    return engine::Format(
+        "{{\"level\": {0}, \"result\": \"{1}\", \"bullets\": {2}, \"targets\": {3}, "
+        "\"seconds\": {4:.2f}, \"continues\": {5}}}",
+        level, result, bulletsFired, targetsHit, seconds, continuesUsed);
+}
+
+AutoPlayer::AutoPlayer(engine::Runtime& runtime, engine::DeviceInput& input,
+                       AutoplayOptions options, std::function<void(const LevelReport&)> report)
+    : m_runtime(runtime), m_input(input), m_options(options), m_report(std::move(report)) {
+    if (m_options.firstLevel > 0) {
+        m_level = m_options.firstLevel;
+    }
+    m_missesLeft = m_options.missShots;
+}
+
+// --- interface
+// ------------------------------------------------------------------------------------
+
+bool AutoPlayer::Shown(const std::string& path) const {
+    GameObject* go = GameObject::Find(path);
+    return go && go->ActiveInHierarchy();
+}
+
+bool AutoPlayer::TapButton(const std::string& path) {
+    Vector2 centre;
+    if (!engine::PointerScript::Locate(path, centre)) {
+        return false;
+    }
+    // A fresh finger each time, so no press is taken for the last one's drag.
+    m_tapFinger = m_tapFinger >= 9 ? 1 : m_tapFinger + 1;
+    m_input.TouchBegan(m_tapFinger, centre);
+    m_tapping = true;
+    return true;
+}
+
+bool AutoPlayer::AdCardShown() const {
+    const auto* ads = m_runtime.GetModule<engine::SimulatedAdvertising>();
+    return ads && ads->Screen().card != engine::AdScreenState::Card::None;
+}
+
+// An advertisement covers the screen: wait until it may be closed (a rewarded video until its
+// reward), then close it.
+bool AutoPlayer::HandleAdCard() {
+    const auto* ads = m_runtime.GetModule<engine::SimulatedAdvertising>();
+    if (!ads || ads->Screen().card == engine::AdScreenState::Card::None) {
+        return false;
+    }
+    if (ads->SecondsUntilClosable() <= 0.0 && ads->RewardCountdown() <= 0.0) {
+        TapButton("Service Screens/Card/Close");
+        m_wait = 3;
+    }
+    return true;
+}
+
+// --- the run
+// --------------------------------------------------------------------------------------
+
+bool AutoPlayer::BeforeFrame() {
+    ++m_frames;
+    if (m_keyHeld != engine::KeyCode::None) {
+        m_input.KeyUp(m_keyHeld);
+        m_keyHeld = engine::KeyCode::None;
+    }
+    if (m_tapping) {
+        m_input.TouchEnded(m_tapFinger);
+        m_tapping = false;
+        return !Done();
+    }
+    if (m_wait > 0) {
+        --m_wait;
+        return !Done();
+    }
+    switch (m_phase) {
+        case Phase::Home:
+            Home();
+            break;
+        case Phase::Select:
+            Select();
+            break;
+        case Phase::Loading:
+            if (engine::SceneManager::GetActiveScene().name == "Level" &&
+                Shown("Canvas/Information_pop")) {
+                m_phase = Phase::Briefing;
+                m_wait = 5;
+            }
+            break;
+        case Phase::Briefing:
+            Briefing();
+            break;
+        case Phase::Play:
+            Play();
+            break;
+        case Phase::Video:
+            Video();
+            break;
+        case Phase::Finish:
+            Finish();
+            break;
+        case Phase::Done:
+            break;
+    }
+    return !Done();
+}
+
+void AutoPlayer::Home() {
+    const std::string scene = engine::SceneManager::GetActiveScene().name;
+    if (scene == "LevelSelection") {
+        m_phase = Phase::Select;
+        m_wait = 10;
+        return;
+    }
+    if (scene == "Home" && !HandleAdCard() && TapButton("Canvas/Play")) {
+        m_wait = 10;
+    }
+}
+
+void AutoPlayer::Select() {
+    if (engine::SceneManager::GetActiveScene().name != "LevelSelection" || HandleAdCard()) {
+        return;
+    }
+    int newest = 0;
+    bool wantedOpen = false;
+    for (LevelPick* pick : engine::FindObjectsOfType<LevelPick>(true)) {
+        if (pick->available) {
+            newest = std::max(newest, pick->levelNumber);
+        }
+        if (pick->levelNumber == m_level && pick->available) {
+            wantedOpen = true;
+        }
+    }
+    if (m_options.firstLevel == 0) {
+        // Each time the newest open level, until playing it opened nothing new.
+        if (newest == 0 || newest == m_lastPlayed) {
+            m_phase = Phase::Done;
+            return;
+        }
+        m_level = newest;
+        wantedOpen = true;
+    }
+    if (!wantedOpen) {
+        m_report(LevelReport{m_level, "locked", 0, 0, 0.0, 0});
+        if (m_level >= m_options.lastLevel) {
+            m_phase = Phase::Done;
+        } else {
+            ++m_level;
+        }
+        return;
+    }
+    if (TapButton("Canvas/Levels/" + std::to_string(m_level))) {
+        m_phase = Phase::Loading;
+        m_wait = 10;
+    }
+}
+
+void AutoPlayer::Briefing() {
+    if (!Shown("Canvas/Information_pop")) {
+        return;
+    }
+    if (TapButton("Canvas/Information_pop/Panel/OK")) {
+        m_phase = Phase::Play;
+        m_wait = 10;
+        m_continues = 0;
+        m_levelOver = false;
+        m_target = nullptr;
+        m_lookDown = false;
+        m_stableFrames = 0;
+        m_levelStart = m_runtime.GetTime().gameTime;
+    }
+}
+
+void AutoPlayer::EndLevel(const char* result) {
+    LiftLookFinger();
+    m_levelOver = true;
+    m_lastPlayed = Utils_::Level - (std::string(result) == "complete" ? 1 : 0);
+    m_report(LevelReport{m_level, result, Ui_Man::bb_count, Ui_Man::tt_count,
+                         m_runtime.GetTime().gameTime - m_levelStart, m_continues});
+    m_phase = Phase::Finish;
+    m_wait = 20;
+}
+
+void AutoPlayer::Play() {
+    if (HandleAdCard()) {
+        LiftLookFinger();
+        return;
+    }
+    if (Shown("Canvas/LevelComplate_pop")) {
+        EndLevel("complete");
+        return;
+    }
+    if (Shown("Canvas/Levelfail_pop")) {
+        EndLevel("failed");
+        return;
+    }
+    if (Shown("Canvas/NoInternet_pop")) {
+        // The video cannot come; say no to the offer behind the notice.
+        LiftLookFinger();
+        TapButton("Canvas/NoInternet_pop/Panel/OK");
+        m_options.takeContinues = false;
+        m_wait = 5;
+        return;
+    }
+    if (Shown("Canvas/Continues_pop")) {
+        LiftLookFinger();
+        if (m_options.takeContinues) {
+            TapButton("Canvas/Continues_pop/Panel/Watch");
+            m_phase = Phase::Video;
+            m_wait = 10;
+        } else {
+            TapButton("Canvas/Continues_pop/Panel/NoThanks");
+            m_wait = 10;
+        }
+        return;
+    }
+    if (Shown("Canvas/Pause_pop")) {
+        TapButton("Canvas/Pause_pop/Panel/Resume");
+        return;
+    }
+    Shoot();
+}
+
+void AutoPlayer::Video() {
+    if (HandleAdCard()) {
+        return;
+    }
+    // The reward closed the offer (or the video never came and the offer is still there).
+    if (!Shown("Canvas/Continues_pop")) {
+        ++m_continues;
+        m_phase = Phase::Play;
+        m_wait = 5;
+        return;
+    }
+    if (Shown("Canvas/NoInternet_pop")) {
+        m_phase = Phase::Play;
+        return;
+    }
+    // Still loading: press again after a while.
+    if (++m_stableFrames > 120) {
+        m_stableFrames = 0;
+        TapButton("Canvas/Continues_pop/Panel/Watch");
+    }
+}
+
+void AutoPlayer::Finish() {
+    if (HandleAdCard()) {
+        return;
+    }
+    if (Shown("Canvas/LevelComplate_pop/Panel/Normal")) {
+        const bool more = m_options.firstLevel == 0 || m_level < m_options.lastLevel;
+        if (more && m_options.firstLevel > 0) {
+            ++m_level;
+        }
+        TapButton(more ? "Canvas/LevelComplate_pop/Panel/Normal/Next"
+                       : "Canvas/LevelComplate_pop/Panel/Normal/Home");
+        if (!more) {
+            m_phase = Phase::Done;
+            return;
+        }
+        if (m_options.firstLevel == 0) {
+            m_level = Utils_::Level;
+        }
+        m_phase = Phase::Loading;
+        m_wait = 10;
+        return;
+    }
+    if (Shown("Canvas/LevelComplate_pop/Panel/Final")) {
+        m_phase = Phase::Done;
+        return;
+    }
+    if (Shown("Canvas/Levelfail_pop")) {
+        // Move on: the next level is locked unless it was opened before, which the level select
+        // reports.
+        TapButton("Canvas/Levelfail_pop/Panel/Home");
+        if (m_options.firstLevel > 0) {
+            if (m_level >= m_options.lastLevel) {
+                m_phase = Phase::Done;
+                return;
+            }
+            ++m_level;
+        }
+        m_phase = Phase::Home;
+        m_wait = 20;
+    }
+}
+
+// --- shooting
+// -------------------------------------------------------------------------------------
+
+bool AutoPlayer::AimPoint(GameObject& target, Vector3& point, float& radius) const {
+    // The middle of what can be seen of it: its meshes' bounds in the world.
+    bool any = false;
+    engine::Bounds all;
+    for (engine::MeshRenderer* r : target.GetComponentsInChildren<engine::MeshRenderer>()) {
+        const engine::MeshFilter* filter = r->GetComponent<engine::MeshFilter>();
+        if (!filter || !filter->mesh || !r->Enabled()) {
+            continue;
+        }
+        const engine::Bounds local = filter->mesh->ComputeBounds();
+        const engine::Matrix4x4& m = r->GetTransform().LocalToWorldMatrix();
+        for (int i = 0; i < 8; ++i) {
+            const Vector3 corner =
+                local.center + Vector3(i & 1 ? local.extents.x : -local.extents.x,
+                                       i & 2 ? local.extents.y : -local.extents.y,
+                                       i & 4 ? local.extents.z : -local.extents.z);
+            const Vector3 w = m.MultiplyPoint3x4(corner);
+            if (!any) {
+                all = engine::Bounds(w, Vector3::Zero());
+                any = true;
+            } else {
+                all.Encapsulate(w);
+            }
+        }
+    }
+    if (!any) {
+        point = target.GetTransform().Position();
+        radius = 0.1f;
+        return true;
+    }
+    point = all.center;
+    // The middle of its three half-sizes: a plate's face, not its edge; a bottle's girth.
+    float e[3] = {all.extents.x, all.extents.y, all.extents.z};
+    std::sort(e, e + 3);
+    radius = std::max(0.02f, e[1]);
+    return true;
+}
+
+bool AutoPlayer::Visible(GameObject& target, Vector3 point) const {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) {
+        return false;
+    }
+    const Vector3 from = camera->GetTransform().Position();
+    const Vector3 to = point - from;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(from, to.Normalized(), hit, to.Magnitude() + 1.0f)) {
+        return true;
+    }
+    const engine::Collider* c = hit.collider.Get();
+    return c && c->GetTransform().IsChildOf(target.GetTransform());
+}
+
+GameObject* AutoPlayer::PickTarget(Vector3& aimPoint) {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) {
+        return nullptr;
+    }
+    const Vector3 from = camera->GetTransform().Position();
+    const Vector3 forward = camera->GetTransform().Forward();
+    GameObject* best = nullptr;
+    float bestAngle = std::numeric_limits<float>::max();
+    for (Coll_target* t : engine::FindObjectsOfType<Coll_target>()) {
+        if (t->iscoll) {
+            continue;
+        }
+        GameObject& go = t->GetGameObject();
+        Vector3 point;
+        float radius = 0.0f;
+        AimPoint(go, point, radius);
+        if (!Visible(go, point)) {
+            continue;
+        }
+        // The one the view has to turn least for.
+        const float angle = Vector3::Angle(forward, point - from);
+        if (angle < bestAngle) {
+            bestAngle = angle;
+            best = &go;
+            aimPoint = point;
+        }
+    }
+    return best;
+}
+
+void AutoPlayer::LiftLookFinger() {
+    if (m_lookDown) {
+        m_input.TouchEnded(kLookFinger);
+        m_lookDown = false;
+    }
+}
+
+bool AutoPlayer::ChooseWeapon(float distance) {
+    Ui_Man* man = engine::FindObjectOfType<Ui_Man>();
+    if (!man || man->gun_list.empty()) {
+        return false;
+    }
+    // The sniper rifle for the far ranges, the pistol for the rest.
+    const char* wanted = distance > 22.0f ? "Sniper" : "Pistol";
+    const auto current = man->gun_list[static_cast<size_t>(man->igun)];
+    if (!current || current->Name() == wanted) {
+        return false;
+    }
+    bool exists = false;
+    for (const auto& g : man->gun_list) {
+        exists = exists || (g && g->Name() == wanted);
+    }
+    if (!exists) {
+        return false;
+    }
+    LiftLookFinger();
+    // Weapons change only while not looking down the sight.
+    TapButton(man->not_change ? "Canvas/HUD/Switch" : "Canvas/HUD/Aim");
+    // Let the new weapon come out before it is fired.
+    m_wait = 45;
+    return true;
+}
+
+void AutoPlayer::DragTowards(Vector3 point, float tolerance) {
+    const engine::Camera* camera = engine::Camera::Main();
+    const Vector3 forward = camera->GetTransform().Forward();
+    const Vector3 want = (point - camera->GetTransform().Position()).Normalized();
+    const float yawNow = Yaw(forward);
+    const float pitchNow = Pitch(forward);
+    // Learn how far the view turns per pixel from the last move.
+    if (m_lookDown && std::fabs(m_lastDx) > 1.0f) {
+        const float turned = engine::Mathf::DeltaAngle(m_lastYaw, yawNow);
+        if (std::fabs(turned) > 0.01f) {
+            m_degPerPixelX = std::clamp(turned / m_lastDx, -5.0f, 5.0f);
+        }
+    }
+    if (m_lookDown && std::fabs(m_lastDy) > 1.0f) {
+        const float turned = pitchNow - m_lastPitch;
+        if (std::fabs(turned) > 0.01f) {
+            m_degPerPixelY = std::clamp(turned / m_lastDy, -5.0f, 5.0f);
+        }
+    }
+    const float errYaw = engine::Mathf::DeltaAngle(yawNow, Yaw(want));
+    const float errPitch = Pitch(want) - pitchNow;
+    m_lastYaw = yawNow;
+    m_lastPitch = pitchNow;
+    if (std::fabs(errYaw) < tolerance && std::fabs(errPitch) < tolerance) {
+        ++m_stableFrames;
+        m_lastDx = m_lastDy = 0.0f;
+        LiftLookFinger();
+        return;
+    }
+    m_stableFrames = 0;
+    const float w = static_cast<float>(engine::Screen::Width());
+    const float h = static_cast<float>(engine::Screen::Height());
+    if (!m_lookDown) {
+        m_lookAt = {w * 0.5f, h * 0.5f};
+        m_input.TouchBegan(kLookFinger, m_lookAt);
+        m_lookDown = true;
+        m_lastDx = m_lastDy = 0.0f;
+        return;
+    }
+    const auto step = [](float error, float perPixel) {
+        if (std::fabs(perPixel) < 1e-4f) {
+            return 0.0f;
+        }
+        return std::clamp(0.85f * error / perPixel, -kMaxDragPixels, kMaxDragPixels);
+    };
+    const float dx = step(errYaw, m_degPerPixelX);
+    const float dy = step(errPitch, m_degPerPixelY);
+    Vector2 next{m_lookAt.x + dx, m_lookAt.y + dy};
+    // Keep the finger in the middle of the screen, clear of the buttons at the edges.
+    if (next.x < w * 0.2f || next.x > w * 0.8f || next.y < h * 0.25f || next.y > h * 0.75f) {
+        LiftLookFinger();
+        return;
+    }
+    m_input.TouchMoved(kLookFinger, next);
+    m_lookAt = next;
+    m_lastDx = dx;
+    m_lastDy = dy;
+}
+
+void AutoPlayer::Shoot() {
+    Ui_Man* man = engine::FindObjectOfType<Ui_Man>();
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!man || !camera || man->Total_target <= 0) {
+        return;
+    }
+    // A shot is on its way: wait to see it count, or take it as a miss.
+    if (m_frameOfShot > 0) {
+        GameObject* t = m_target.Get();
+        const Coll_target* marker = t ? t->GetComponent<Coll_target>() : nullptr;
+        if (!marker || marker->iscoll) {
+            m_target = nullptr;
+            m_frameOfShot = 0;
+            m_shotsAtTarget = 0;
+        } else if (m_frames - m_frameOfShot > kShotFrames) {
+            m_frameOfShot = 0;
+            if (++m_shotsAtTarget >= kShotsPerTarget) {
+                m_target = nullptr;
+                m_shotsAtTarget = 0;
+            }
+        } else {
+            return;
+        }
+    }
+    // An empty magazine with level bullets left: reload.
+    if (!man->gun_list.empty()) {
+        const auto gun = man->gun_list[static_cast<size_t>(man->igun)];
+        if (const auto* reload = gun ? gun->GetComponent<Korvex::WeaponReloadSystem>() : nullptr) {
+            if (reload->IsReloading()) {
+                return;
+            }
+            if (reload->BulletsIsEmpty() && man->Total_buttlets > 0) {
+                LiftLookFinger();
+                m_input.KeyDown(engine::KeyCode::R);
+                m_keyHeld = engine::KeyCode::R;
+                m_wait = 2;
+                return;
+            }
+        }
+    }
+    Vector3 point;
+    GameObject* target = m_target.Get();
+    if (target) {
+        float radius = 0.0f;
+        AimPoint(*target, point, radius);
+        if (!Visible(*target, point)) {
+            target = nullptr;
+        }
+    }
+    if (!target) {
+        target = PickTarget(point);
+        m_target = target;
+        m_shotsAtTarget = 0;
+        m_stableFrames = 0;
+        if (!target) {
+            return;
+        }
+    }
+    // Lead a moving target by the frames the shot takes to leave.
+    const Vector3 velocity = (point - m_lastTargetPoint) * 60.0f;
+    m_lastTargetPoint = point;
+    const bool moving = velocity.Magnitude() > 0.05f && velocity.Magnitude() < 20.0f;
+    Vector3 aim = moving ? point + velocity * (2.0f / 60.0f) : point;
+    if (m_missesLeft > 0) {
+        aim += camera->GetTransform().Right() * 3.0f + Vector3::Up() * 2.0f;
+    }
+
+    const float distance = Vector3::Distance(camera->GetTransform().Position(), point);
+    if (ChooseWeapon(distance)) {
+        return;
+    }
+    // Look down the sight for the long shots, where the hip's spread would miss.
+    const bool wantSight = distance > 14.0f;
+    if (wantSight != Ui_Man::isaim) {
+        LiftLookFinger();
+        TapButton("Canvas/HUD/Aim");
+        m_wait = 20;
+        return;
+    }
+    float radius = 0.0f;
+    Vector3 unused;
+    AimPoint(*target, unused, radius);
+    const float tolerance =
+        std::max(0.04f, 0.35f * std::atan2(radius, distance) * engine::Mathf::kRad2Deg);
+    DragTowards(aim, tolerance);
+    if (m_stableFrames >= (moving ? 1 : 2) && !m_lookDown) {
+        m_bulletsBeforeShot = Ui_Man::bb_count;
+        m_frameOfShot = m_frames;
+        if (m_missesLeft > 0) {
+            --m_missesLeft;
+            // Not the target's fault: try it again afterwards.
+            m_shotsAtTarget = -1;
+        }
+        m_stableFrames = 0;
+        TapButton("Canvas/HUD/Fire");
+    }
+}
+
+}  // namespace range

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/device/KeyCode.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class DeviceInput;
+class GameObject;
+class Runtime;
+}  // namespace engine
+
+namespace range {
+
+class Coll_target;
+
+struct AutoplayOptions {
+    // Levels to play in order; 0 and 0: each time the newest unlocked one, until none is new.
+    int firstLevel = 0;
+    int lastLevel = 0;
+    // Take the continue offer (watch the rewarded video) or decline it.
+    bool takeContinues = true;
+    // The first this many shots go wide on purpose: a careless player, to reach the continue
+    // offer.
+    int missShots = 0;
+};
+
+struct LevelReport {
+    int level = 0;
+    std::string result;  // "complete", "failed", "locked"
+    int bulletsFired = 0;
+    int targetsHit = 0;
+    double seconds = 0.0;
+    int continuesUsed = 0;
+
+    std::string ToJson() const;
+};
+
+// Plays the game the way a person would, through the device input alone: taps "Play", picks a
+// level on the level select, dismisses the briefing, drags the view onto the nearest standing
+// target, taps the fire button, reloads and changes weapons where a range needs it, takes or
+// declines the continue offer (and sits through the rewarded video), closes advertisements and
+// goes on to the next level. It reads the world to decide what to do, and never calls the
+// game's code.
+class AutoPlayer {
+public:
+    AutoPlayer(engine::Runtime& runtime, engine::DeviceInput& input, AutoplayOptions options,
+               std::function<void(const LevelReport&)> report);
+
+    // Decides this frame's input; call it before each frame. False once the run is over.
+    bool BeforeFrame();
+    bool Done() const { return m_phase == Phase::Done; }
+
+private:
+    enum class Phase { Home, Select, Loading, Briefing, Play, Video, Finish, Done };
+
+    void Home();
+    void Select();
+    void Briefing();
+    void Play();
+    void Video();
+    void Finish();
+    void EndLevel(const char* result);
+
+    // Interface helpers: a tap is down on one frame, up on the next.
+    bool Shown(const std::string& path) const;
+    bool TapButton(const std::string& path);
+    bool AdCardShown() const;
+    bool HandleAdCard();
+
+    // Shooting.
+    void Shoot();
+    engine::GameObject* PickTarget(engine::Vector3& aimPoint);
+    bool AimPoint(engine::GameObject& target, engine::Vector3& point, float& radius) const;
+    bool Visible(engine::GameObject& target, engine::Vector3 point) const;
+    void DragTowards(engine::Vector3 point, float tolerance);
+    void LiftLookFinger();
+    bool ChooseWeapon(float distance);
+
+    engine::Runtime& m_runtime;
+    engine::DeviceInput& m_input;
+    AutoplayOptions m_options;
+    std::function<void(const LevelReport&)> m_report;
+
+    Phase m_phase = Phase::Home;
+    int m_wait = 0;  // frames to let pass before acting again
+    bool m_tapping = false;
+    engine::KeyCode m_keyHeld = engine::KeyCode::None;
+    int m_tapFinger = 1;
+
+    int m_level = 0;
+    int m_lastPlayed = 0;
+    int m_continues = 0;
+    double m_levelStart = 0.0;
+    bool m_levelOver = false;
+
+    // Look: one finger dragging from the middle of the screen.
+    bool m_lookDown = false;
+    engine::Vector2 m_lookAt;
+    float m_degPerPixelX = 0.15f;
+    float m_degPerPixelY = 0.15f;
+    float m_lastYaw = 0.0f;
+    float m_lastPitch = 0.0f;
+    float m_lastDx = 0.0f;
+    float m_lastDy = 0.0f;
+    int m_stableFrames = 0;
+
+    engine::Ref<engine::GameObject> m_target;
+    int m_shotsAtTarget = 0;
+    int m_missesLeft = 0;
+    int m_bulletsBeforeShot = 0;
+    int m_frameOfShot = 0;
+    int m_frames = 0;
+    engine::Vector3 m_lastTargetPoint;
+};
+
+}  // namespace range

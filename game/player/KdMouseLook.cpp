@@ -1,0 +1,99 @@
+#include "game/player/KdMouseLook.h"
+
+#include <cmath>
+
+#include "engine/core/Application.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/device/Input.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Vector3.h"
+#include "game/input/UInput.h"
+
+namespace Korvex {
+
+using engine::Quaternion;
+
+void KdMouseLook::Init(engine::Transform& character, engine::Transform& camera) {
+    m_CharacterTargetRot = character.LocalRotation();
+    m_CameraTargetRot = camera.LocalRotation();
+}
+
+void KdMouseLook::LookRotation(engine::Transform& character, engine::Transform& camera) {
+    const float yRot = UInput::GetAxis("Mouse X") * XSensitivity;
+    const float xRot = UInput::GetAxis("Mouse Y") * YSensitivity;
+
+    m_CharacterTargetRot *= Quaternion::Euler(0.0f, yRot, 0.0f);
+    // A positive "Mouse Y" tilts the view up, which is a negative turn about x.
+    m_CameraTargetRot *= Quaternion::Euler(-xRot, 0.0f, 0.0f);
+    if (clampVerticalRotation) {
+        m_CameraTargetRot = ClampRotationAroundXAxis(m_CameraTargetRot);
+    }
+
+    const Quaternion characterTarget = Quaternion::Normalize(m_CharacterTargetRot);
+    const Quaternion cameraTarget = Quaternion::Normalize(m_CameraTargetRot);
+    if (smooth) {
+        const float t = smoothTime * engine::Time::DeltaTime();
+        character.SetLocalRotation(
+            Quaternion::Slerp(character.LocalRotation(), characterTarget, t));
+        camera.SetLocalRotation(Quaternion::Slerp(camera.LocalRotation(), cameraTarget, t));
+    } else {
+        character.SetLocalRotation(characterTarget);
+        camera.SetLocalRotation(cameraTarget);
+    }
+    UpdateCursorLock();
+}
+
+void KdMouseLook::SetCursorLock(bool value) {
+    lockCursor = value;
+    engine::Cursor::SetLockState(value ? engine::CursorLockMode::Locked
+                                       : engine::CursorLockMode::None);
+    engine::Cursor::SetVisible(!value);
+}
+
+void KdMouseLook::UpdateCursorLock() {
+    if (lockCursor) {
+        InternalLockUpdate();
+    }
+}
+
+void KdMouseLook::InternalLockUpdate() {
+    // The back key going down or coming up re-locks the pointer.
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) ||
+        engine::Input::GetKeyUp(engine::KeyCode::Escape)) {
+        m_cursorIsLocked = true;
+    }
+    if (m_cursorIsLocked) {
+        engine::Cursor::SetLockState(engine::CursorLockMode::Locked);
+        engine::Cursor::SetVisible(false);
+    } else {
+        engine::Cursor::SetLockState(engine::CursorLockMode::None);
+        engine::Cursor::SetVisible(true);
+    }
+}
+
+Quaternion KdMouseLook::ClampRotationAroundXAxis(Quaternion q) const {
+    q.x /= q.w;
+    q.y /= q.w;
+    q.z /= q.w;
+    q.w = 1.0f;
+    float angleX = 2.0f * engine::Mathf::kRad2Deg * std::atan(q.x);
+    angleX = engine::Mathf::Clamp(angleX, MinimumX, MaximumX);
+    q.x = std::tan(0.5f * engine::Mathf::kDeg2Rad * angleX);
+    return q;
+}
+
+void KdMouseLook::Register(engine::TypeRegistry& registry) {
+    registry.Record<KdMouseLook>("KdMouseLook")
+        .Field("XSensitivity", &KdMouseLook::XSensitivity)
+        .Field("YSensitivity", &KdMouseLook::YSensitivity)
+        .Field("clampVerticalRotation", &KdMouseLook::clampVerticalRotation)
+        .Field("MinimumX", &KdMouseLook::MinimumX)
+        .Field("MaximumX", &KdMouseLook::MaximumX)
+        .Field("smooth", &KdMouseLook::smooth)
+        .Field("smoothTime", &KdMouseLook::smoothTime)
+        .Field("lockCursor", &KdMouseLook::lockCursor);
+}
+
+}  // namespace Korvex

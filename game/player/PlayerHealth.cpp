@@ -1,0 +1,175 @@
+#include "game/player/PlayerHealth.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "game/player/FPController.h"
+
+namespace Korvex {
+
+namespace {
+
+// Opacity units per second of the damage tint.
+constexpr float kTintRate = 10.0f;
+
+}  // namespace
+
+void PlayerHealth::Start() {
+    controller = GetComponent<FPController>();
+    characterController = GetComponent<engine::CharacterController>();
+    if (controller && characterController) {
+        engine::Camera* camera = controller->m_Camera.Get();
+        killCam.Init(camera ? &camera->GetTransform() : nullptr, characterController.Get());
+        m_Ready = true;
+    } else {
+        engine::Log::Error(engine::Format("PlayerHealth on '{0}' needs an FPController and a "
+                                          "CharacterController on its object; it only takes damage",
+                                          GetGameObject().Name()),
+                           this);
+    }
+    health = startHealth;
+}
+
+void PlayerHealth::Update() {
+    if (!m_Ready || !controller) {
+        return;
+    }
+    HealthHandler();
+    DamageScreenHandler();
+    if (health > 0) {
+        HealthRegeneration();
+        FallDamage(characterController && characterController->IsGrounded());
+    }
+}
+
+void PlayerHealth::TakeDamage(int32_t amount) {
+    health -= amount;
+}
+
+float PlayerHealth::HealthPercent() const {
+    return static_cast<float>(health) / static_cast<float>(maxHealth) * 100.0f;
+}
+
+void PlayerHealth::HealthHandler() {
+    if (health <= 0) {
+        // Every frame while dead, so the death event's listeners hear it every frame.
+        OnDead();
+        controller->lockMovement = true;
+        killCam.Play();
+        isStarting = true;
+    } else if (isStarting) {
+        killCam.Reset();
+        controller->lockMovement = false;
+        isStarting = false;
+    }
+}
+
+void PlayerHealth::OnDead() {
+    onDeadEvent.Invoke();
+}
+
+void PlayerHealth::DamageScreenHandler() {
+    engine::Image* image = damageImage.Get();
+    if (!image) {
+        return;
+    }
+    // A fixed 100-point scale, whatever maxHealth is.
+    const float target = (100.0f - static_cast<float>(health)) / 100.0f;
+    if (image->color.a == target) {
+        return;
+    }
+    image->color.a =
+        engine::Mathf::MoveTowards(image->color.a, target, kTintRate * engine::Time::DeltaTime());
+}
+
+void PlayerHealth::HealthRegeneration() {
+    if (useRegeniration && health != maxHealth && !regCall) {
+        StartCoroutine(Regenerate(regenerationSettings));
+        regCall = true;
+    }
+}
+
+engine::Routine PlayerHealth::Regenerate(RegenirationSettings settings) {
+    bool waitBeforeStart = true;
+    bool playRegenerate = false;
+    int32_t remembered = health;
+    while (true) {
+        if (waitBeforeStart) {
+            remembered = health;
+            co_await engine::WaitForSeconds{settings.time};
+            if (health != remembered) {
+                continue;
+            }
+            waitBeforeStart = false;
+            playRegenerate = true;
+        }
+        if (playRegenerate) {
+            health = std::min(health + settings.value, maxHealth);
+            remembered = health;
+            co_await engine::WaitForSeconds{settings.interval};
+            if (health == maxHealth) {
+                regCall = false;
+                co_return;
+            }
+            if (health != remembered) {
+                // Damage arrived: the full quiet period again.
+                waitBeforeStart = true;
+                playRegenerate = false;
+            }
+        }
+    }
+}
+
+void PlayerHealth::FallDamage(bool isGrounded) {
+    const float y = GetTransform().Position().y;
+    if (!isGrounded) {
+        lastHeightPosition = std::max(lastHeightPosition, y);
+        return;
+    }
+    if (!(lastHeightPosition > y)) {
+        return;
+    }
+    const float fall = lastHeightPosition - y;
+    for (const Korvex::FallDamage& band : fallDamages) {
+        if (fall > band.minHeight && fall < band.maxHeight) {
+            health -= band.damage;
+            lastHeightPosition = y;
+        }
+    }
+}
+
+void PlayerHealth::Register(engine::TypeRegistry& registry) {
+    registry.Record<Korvex::FallDamage>("FallDamage")
+        .Field("minHeight", &Korvex::FallDamage::minHeight)
+        .Field("maxHeight", &Korvex::FallDamage::maxHeight)
+        .Field("damage", &Korvex::FallDamage::damage);
+    registry.Record<RegenirationSettings>("RegenirationSettings")
+        .Field("interval", &RegenirationSettings::interval)
+        .Field("value", &RegenirationSettings::value)
+        .Field("time", &RegenirationSettings::time);
+    KillCam::Register(registry);
+    registry.Component<PlayerHealth>("PlayerHealth")
+        .Field("health", &PlayerHealth::health)
+        .Field("maxHealth", &PlayerHealth::maxHealth)
+        .Field("startHealth", &PlayerHealth::startHealth)
+        .Field("fallDamages", &PlayerHealth::fallDamages)
+        .Field("onDeadEvent", &PlayerHealth::onDeadEvent)
+        .Field("killCam", &PlayerHealth::killCam)
+        .Field("damageImage", &PlayerHealth::damageImage)
+        .Field("useRegeniration", &PlayerHealth::useRegeniration)
+        .Field("regenerationSettings", &PlayerHealth::regenerationSettings)
+        .Operation("HealthRegeneration", &PlayerHealth::HealthRegeneration)
+        .Operation("DamageScreenHandler", &PlayerHealth::DamageScreenHandler)
+        .Operation("HealthHandler", &PlayerHealth::HealthHandler)
+        .Operation("OnDead", &PlayerHealth::OnDead);
+}
+
+}  // namespace Korvex

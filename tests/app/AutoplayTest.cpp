@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "Launch.h"
+#include "support/TempDir.h"
+
+namespace engine::testing {
+namespace {
+
+struct Line {
+    int level = 0;
+    std::string result;
+    int bullets = 0;
+    int targets = 0;
+    int continues = 0;
+};
+
+// The autoplay player's one line per level.
+std::vector<Line> Levels(const std::string& output) {
+    std::vector<Line> out;
+    const std::regex line(
+        R"re(\{"level": (\d+), "result": "(\w+)", "bullets": (\d+), "targets": (\d+), "seconds": [\d.]+, "continues": (\d+)\})re");
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), line);
+         it != std::sregex_iterator(); ++it) {
+        out.push_back({std::stoi((*it)[1]), (*it)[2], std::stoi((*it)[3]), std::stoi((*it)[4]),
+                       std::stoi((*it)[5])});
+    }
+    return out;
+}
+
+std::string State(const std::string& output) {
+    const size_t at = output.find("state: ");
+    return at == std::string::npos ? std::string() : output.substr(at + 7, 16);
+}
+
+// Bullets, targets and seconds of each level.
+constexpr int kBudget[16][2] = {{0, 0}, {5, 3},  {6, 4}, {4, 2}, {10, 7}, {9, 7}, {5, 3},  {30, 24},
+                                {6, 4}, {12, 8}, {7, 5}, {7, 5}, {6, 4},  {9, 7}, {10, 8}, {7, 5}};
+
+TEST(Autoplay, CompletesEveryLevelWithinItsBudget) {
+    TempDir data;
+    const Outcome run = Launch("--headless --autoplay --levels 1-15 --seed 1 --data-dir '" +
+                               data.Path().string() + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.output.substr(
+        run.output.size() > 4000 ? run.output.size() - 4000 : 0);
+    const std::vector<Line> levels = Levels(run.output);
+    ASSERT_EQ(levels.size(), 15u) << run.output.substr(0, 4000);
+    for (int i = 0; i < 15; ++i) {
+        const Line& l = levels[static_cast<size_t>(i)];
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        EXPECT_EQ(l.level, i + 1);
+        EXPECT_EQ(l.result, "complete");
+        EXPECT_EQ(l.targets, kBudget[i + 1][1]);
+        EXPECT_LE(l.bullets, kBudget[i + 1][0]);
+        EXPECT_EQ(l.continues, 0);
+    }
+    EXPECT_NE(run.output.find(" 0 errors"), std::string::npos);
+}
+
+TEST(Autoplay, TakesOrDeclinesTheContinueOffer) {
+    // Missing its first five shots empties level 1's magazine of five before three hits.
+    // Columns: --continue, result, continues at least.
+    const std::tuple<const char*, const char*, int> cases[] = {{"yes", "complete", 1},
+                                                               {"no", "failed", 0}};
+    for (const auto& [take, result, continues] : cases) {
+        SCOPED_TRACE(take);
+        TempDir data;
+        const Outcome run =
+            Launch(std::string("--headless --autoplay --levels 1 --miss 5 --continue ") + take +
+                   " --seed 1 --data-dir '" + data.Path().string() + "'");
+        const std::vector<Line> levels = Levels(run.output);
+        ASSERT_EQ(levels.size(), 1u) << run.output.substr(0, 3000);
+        EXPECT_EQ(levels[0].result, result);
+        EXPECT_GE(levels[0].continues, continues);
+        if (std::string(take) == "no") {
+            EXPECT_EQ(levels[0].continues, 0);
+        }
+    }
+}
+
+TEST(Autoplay, ARecordedRunReplaysToTheSameState) {
+    TempDir dir;
+    const std::string file = (dir / "run.jsonl").string();
+    const Outcome recorded = Launch("--headless --autoplay --levels 1-3 --seed 5 --record '" +
+                                    file + "' --data-dir '" + (dir / "a").string() + "'");
+    ASSERT_EQ(Levels(recorded.output).size(), 3u) << recorded.output.substr(0, 3000);
+    const std::string state = State(recorded.output);
+    ASSERT_EQ(state.size(), 16u);
+    const Outcome replayed =
+        Launch("--headless --replay '" + file + "' --data-dir '" + (dir / "b").string() + "'");
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.output.substr(0, 3000);
+    EXPECT_EQ(State(replayed.output), state) << "the same log and the same stored settings";
+    // Another seed is another game.
+    const Outcome other = Launch("--headless --autoplay --levels 1-3 --seed 6 --data-dir '" +
+                                 (dir / "c").string() + "'");
+    EXPECT_NE(State(other.output), state);
+}
+
+}  // namespace
+}  // namespace engine::testing
