@@ -5,7 +5,12 @@
 //     level included (0: the range taken out too, the scene's own frame);
 //   - BM_LevelFrameWarning: level 1 in the last ten seconds (clock pulse and tick running);
 //   - BM_LevelLogicStep: the level's own work of a frame alone (the controller's step and one
-//     countdown step).
+//     countdown step);
+//   - BM_LevelLoad/<level>: from the level select to the level's first frame, content already
+//     in the cache (every load after the first);
+//   - BM_FirstLevelLoad/<level>: the first level a player starts after launching the game: a
+//     fresh runtime that has shown the home screen and the level select, so only what those
+//     screens share with the level is cached.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -72,10 +77,12 @@ struct LevelScene {
     range::TimeCount* countdown = nullptr;
 };
 
-// One runtime at a time: the scene of the last level asked for.
+// One runtime at a time: the scene of the last level asked for. Released before main returns,
+// while the registry and the log it uses at shutdown still exist.
+std::unique_ptr<LevelScene> scene;
+int loaded = -1;
+
 LevelScene& TheLevel(int level) {
-    static std::unique_ptr<LevelScene> scene;
-    static int loaded = -1;
     if (loaded != level) {
         scene.reset();
         scene = std::make_unique<LevelScene>(level);
@@ -112,6 +119,71 @@ void BM_LevelLogicStep(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelLogicStep)->Unit(benchmark::kMicrosecond);
 
+void LoadLevel(LevelScene& s, int level) {
+    range::Utils_::Level = level;
+    s.rt->Scenes().LoadNow(s.rt->Settings().SceneIndexOf("Scenes/Level"));
+    s.Frame();
+}
+
+void BM_LevelLoad(benchmark::State& state) {
+    LevelScene& s = TheLevel(1);
+    const int level = static_cast<int>(state.range(0));
+    const int select = s.rt->Settings().SceneIndexOf("Scenes/LevelSelection");
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.rt->Scenes().LoadNow(select);
+        s.Frame();
+        state.ResumeTiming();
+        LoadLevel(s, level);
+    }
+    // The next benchmark expects the level it asks for, freshly started.
+    loaded = -1;
+}
+BENCHMARK(BM_LevelLoad)->Arg(1)->Arg(7)->Arg(15)->Unit(benchmark::kMillisecond);
+
+void BM_FirstLevelLoad(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.reset();
+        Log::SetConsoleEnabled(false);
+        range::RegisterAllTypes();
+        Korvex::RegisterWeaponTypes(TypeRegistry::Get());
+        RuntimeOptions o;
+        o.contentDir = SR_BENCH_CONTENT_DIR;
+        o.dataDir = "/tmp/sr-bench-level";
+        auto clock = std::make_unique<SimulatedClock>();
+        SimulatedClock* c = clock.get();
+        o.clock = std::move(clock);
+        auto rt = std::make_unique<Runtime>(std::move(o));
+        range::InstallModules(*rt, true);
+        for (const char* before : {"Scenes/Home", "Scenes/LevelSelection"}) {
+            rt->Scenes().LoadNow(rt->Settings().SceneIndexOf(before));
+            c->Advance(1.0 / 60.0);
+            rt->Tick();
+        }
+        state.ResumeTiming();
+        range::Utils_::Level = level;
+        rt->Scenes().LoadNow(rt->Settings().SceneIndexOf("Scenes/Level"));
+        c->Advance(1.0 / 60.0);
+        rt->Tick();
+        state.PauseTiming();
+        rt.reset();
+        state.ResumeTiming();
+    }
+    loaded = -1;
+}
+BENCHMARK(BM_FirstLevelLoad)->Arg(1)->Arg(15)->Iterations(10)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    scene.reset();
+    benchmark::Shutdown();
+    return 0;
+}

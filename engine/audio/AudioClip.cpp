@@ -22,6 +22,27 @@ AudioClip::AudioClip(int frequency, int channels, std::vector<float> samples)
     if (m_channels > 1) {
         m_samples.resize(m_samples.size() - m_samples.size() % static_cast<size_t>(m_channels));
     }
+    m_frames = m_channels > 0 ? m_samples.size() / static_cast<size_t>(m_channels) : 0;
+}
+
+AudioClip::AudioClip(int frequency, int channels, size_t frames,
+                     std::function<std::vector<float>()> render)
+    : m_frequency(frequency),
+      m_channels(channels),
+      m_frames(frames),
+      m_pending(std::async(std::launch::async, std::move(render)).share()),
+      m_id(NextClipId()) {}
+
+const std::vector<float>& AudioClip::Samples() const {
+    std::call_once(m_collected, [this] {
+        if (m_pending.valid()) {
+            m_samples = m_pending.get();
+            // The length was promised before the samples existed; hold to it.
+            m_samples.resize(m_frames * static_cast<size_t>(m_channels), 0.0f);
+            m_pending = {};
+        }
+    });
+    return m_samples;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int frequency, int channels,

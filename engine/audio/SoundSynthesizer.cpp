@@ -314,7 +314,10 @@ std::vector<float> SoundSynthesizer::Render(const SoundRecipe& recipe) {
 }
 
 std::shared_ptr<AudioClip> SoundSynthesizer::Synthesize(const SoundRecipe& recipe) {
-    return std::make_shared<AudioClip>(recipe.sampleRate, 1, Render(recipe));
+    const size_t frames =
+        static_cast<size_t>(std::llround(recipe.LengthSeconds() * recipe.sampleRate));
+    return std::make_shared<AudioClip>(recipe.sampleRate, 1, frames,
+                                       [recipe] { return Render(recipe); });
 }
 
 }  // namespace engine

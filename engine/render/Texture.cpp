@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <future>
+#include <mutex>
 
 namespace engine {
 
@@ -21,7 +23,34 @@ Texture::Texture(int width, int height, Color fill)
     }
 }
 
+struct Texture::Pending {
+    std::future<std::vector<uint8_t>> pixels;
+    std::once_flag collected;
+};
+
+std::shared_ptr<Texture> Texture::Deferred(int width, int height,
+                                           std::function<std::vector<uint8_t>()> make) {
+    auto tex = std::make_shared<Texture>();
+    tex->m_width = std::max(0, width);
+    tex->m_height = std::max(0, height);
+    tex->m_pending = std::make_shared<Pending>();
+    tex->m_pending->pixels = std::async(std::launch::async, std::move(make));
+    return tex;
+}
+
+void Texture::Collect() const {
+    if (!m_pending) {
+        return;
+    }
+    std::call_once(m_pending->collected, [this] {
+        m_pixels = m_pending->pixels.get();
+        // The size was promised before the pixels existed; hold to it.
+        m_pixels.resize(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4, 0);
+    });
+}
+
 Color Texture::GetPixel(int x, int y) const {
+    Collect();
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
         return Color::Clear();
     }
@@ -32,6 +61,7 @@ Color Texture::GetPixel(int x, int y) const {
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
+    Collect();
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,12 +18,22 @@ class Texture final : public Asset {
 public:
     Texture() = default;
     Texture(int width, int height, Color fill = Color::White());
+    // A picture whose pixels `make` produces on a worker thread, so that loading a scene does
+    // not wait for them; the first read of the pixels waits instead.
+    static std::shared_ptr<Texture> Deferred(int width, int height,
+                                             std::function<std::vector<uint8_t>()> make);
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
-    const std::vector<uint8_t>& Pixels() const { return m_pixels; }
+    const std::vector<uint8_t>& Pixels() const {
+        Collect();
+        return m_pixels;
+    }
     // Pixels may be changed through this; call MarkChanged() afterwards.
-    std::vector<uint8_t>& MutablePixels() { return m_pixels; }
+    std::vector<uint8_t>& MutablePixels() {
+        Collect();
+        return m_pixels;
+    }
     void MarkChanged() { m_version = NextVersion(); }
     uint64_t Version() const { return m_version; }
 
@@ -39,9 +50,13 @@ public:
     static const std::shared_ptr<Texture>& White();
 
 private:
+    struct Pending;
+    void Collect() const;
+
     int m_width = 0;
     int m_height = 0;
-    std::vector<uint8_t> m_pixels;
+    mutable std::vector<uint8_t> m_pixels;
+    std::shared_ptr<Pending> m_pending;
     // Unique across all pictures, so a new picture never passes for an old one.
     static uint64_t NextVersion();
     uint64_t m_version = NextVersion();

@@ -48,31 +48,34 @@ Color Over(Color dst, Color src) {
 std::shared_ptr<Texture> GenerateTexture(const TextureDescription& desc) {
     const int w = std::clamp(desc.width, 1, 4096);
     const int h = std::clamp(desc.height, 1, 4096);
-    auto tex = std::make_shared<Texture>(w, h, Color::Clear());
-    const bool gradient = desc.backgroundTop.a >= 0.0f;
-    for (int row = 0; row < h; ++row) {
-        // Rows run from the top; shapes are placed from the bottom.
-        const float y = static_cast<float>(h - 1 - row) + 0.5f;
-        const Color bg = gradient
-                             ? Color::Lerp(desc.background, desc.backgroundTop,
-                                           h > 1 ? (y - 0.5f) / static_cast<float>(h - 1) : 0.0f)
-                             : desc.background;
-        for (int x = 0; x < w; ++x) {
-            const Vector2 p{static_cast<float>(x) + 0.5f, y};
-            Color c = bg;
-            for (const TextureLayer& l : desc.layers) {
-                const float coverage =
-                    std::clamp(0.5f - Distance(l, p, static_cast<float>(w), static_cast<float>(h)),
-                               0.0f, 1.0f);
-                if (coverage > 0.0f) {
-                    Color s = l.color;
-                    s.a *= coverage;
-                    c = Over(c, s);
+    auto tex = Texture::Deferred(w, h, [desc, w, h] {
+        Texture canvas(w, h, Color::Clear());
+        const bool gradient = desc.backgroundTop.a >= 0.0f;
+        for (int row = 0; row < h; ++row) {
+            // Rows run from the top; shapes are placed from the bottom.
+            const float y = static_cast<float>(h - 1 - row) + 0.5f;
+            const Color bg =
+                gradient ? Color::Lerp(desc.background, desc.backgroundTop,
+                                       h > 1 ? (y - 0.5f) / static_cast<float>(h - 1) : 0.0f)
+                         : desc.background;
+            for (int x = 0; x < w; ++x) {
+                const Vector2 p{static_cast<float>(x) + 0.5f, y};
+                Color c = bg;
+                for (const TextureLayer& l : desc.layers) {
+                    const float coverage = std::clamp(
+                        0.5f - Distance(l, p, static_cast<float>(w), static_cast<float>(h)), 0.0f,
+                        1.0f);
+                    if (coverage > 0.0f) {
+                        Color s = l.color;
+                        s.a *= coverage;
+                        c = Over(c, s);
+                    }
                 }
+                canvas.SetPixel(x, row, c);
             }
-            tex->SetPixel(x, row, c);
         }
-    }
+        return std::move(canvas.MutablePixels());
+    });
     for (size_t i = 0; i < 4 && i < desc.border.size(); ++i) {
         tex->border[i] = std::max(0.0f, desc.border[i]);
     }

@@ -403,6 +403,8 @@ bool GlRenderer::SavePng(const std::filesystem::path& file, std::string& error) 
         error = "no frame has been rendered";
         return false;
     }
+    // Screenshots are for looking at and comparing, not for shipping: fast over small.
+    stbi_write_png_compression_level = 2;
     if (!stbi_write_png(file.string().c_str(), w, h, 4, rgba.data(), w * 4)) {
         error = "cannot write '" + file.string() + "'";
         return false;
