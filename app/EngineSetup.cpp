@@ -26,7 +26,9 @@
 #include "game/level/LevelTypes.h"
 #include "game/player/FirstPersonTypes.h"
 #include "game/player/PlayerTypes.h"
+#include "game/player/RigidbodyControllerTypes.h"
 #include "game/util/AudioHandler.h"
+#include "game/util/menu/CanvasManagerTypes.h"
 #include "game/util/menu/MenuTypes.h"
 #include "game/weapons/HudTypes.h"
 #include "game/weapons/WeaponTypesRegistration.h"
@@ -52,7 +54,9 @@ void RegisterAllTypes() {
     RegisterPlayerTypes(registry);
     Korvex::RegisterFirstPersonTypes(registry);
     Korvex::RegisterHudTypes(registry);
+    Korvex::RegisterRigidbodyControllerTypes(registry);
     Korvex::RegisterMenuTypes(registry);
+    Korvex::RegisterCanvasManagerTypes(registry);
 }
 
 void AddBuiltinAssets(engine::ResourceCache& cache) {
