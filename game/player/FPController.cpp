@@ -8,6 +8,7 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
@@ -93,6 +94,14 @@ void FPController::Start() {
                            this);
         m_Inert = true;
         return;
+    }
+
+    // The sphere under the body starts inside the body's own capsule, which a sweep skips
+    // anyway; leaving the player's layer out spares it the costly test of that start.
+    const int playerLayer = engine::LayerMask::NameToLayer("Player");
+    m_GroundMask = engine::Physics::kAllLayers;
+    if (playerLayer >= 0 && GetGameObject().Layer() == playerLayer) {
+        m_GroundMask &= ~(1 << playerLayer);
     }
 
     engine::Transform& body = GetTransform();
@@ -190,12 +199,14 @@ void FPController::FixedUpdate() {
     if (!m_FPClimb.OnLadder() && !m_FPSwimming.IsSwim() && controller.IsActiveAndEnabled()) {
         const engine::Transform& body = GetTransform();
         engine::Vector3 desiredMove = body.Forward() * m_Input.y + body.Right() * m_Input.x;
-        // Along the ground under the body, so slopes take the walking speed too.
+        // Along the ground under the body, so slopes take the walking speed too. With no input
+        // there is no move to lay along it, so the probe is spared.
         engine::RaycastHit hit;
-        if (engine::Physics::SphereCast(body.Position(), controller.Radius(),
+        const bool moving = m_Input.x != 0.0f || m_Input.y != 0.0f;
+        if (moving &&
+            engine::Physics::SphereCast(body.Position(), controller.Radius(),
                                         engine::Vector3::Down(), hit, controller.Height() * 0.5f,
-                                        engine::Physics::kAllLayers,
-                                        engine::QueryTriggerInteraction::Ignore)) {
+                                        m_GroundMask, engine::QueryTriggerInteraction::Ignore)) {
             desiredMove = engine::Vector3::ProjectOnPlane(desiredMove, hit.normal);
         }
         desiredMove = desiredMove.Normalized();

@@ -155,6 +155,8 @@ private:
     // The collider's velocity as a move starts: what a body it runs into during that move is
     // pushed with (the velocity of the move itself is known only once it is over).
     engine::Vector3 m_HitVelocity;
+    // Layers the ground probe under the body looks at: every one but the player's own.
+    int m_GroundMask = ~0;
     bool m_Inert = false;
 };
 

@@ -69,6 +69,9 @@ void PlayerHealth::HealthHandler() {
         killCam.Reset();
         controller->lockMovement = false;
         isStarting = false;
+        // A respawn puts the body down wherever the spawn point is: that is no fall, so the
+        // height reached before death is forgotten.
+        lastHeightPosition = GetTransform().Position().y;
     }
 }
 

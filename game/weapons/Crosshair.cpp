@@ -52,8 +52,11 @@ void Crosshair::Update() {
     if (!weapon) {
         return;
     }
-    if (inventory->IsSelect()) {
-        // A weapon change is under way: the next weapon's animation is taken afresh.
+    // A weapon change is under way: the next weapon's animation is taken afresh. The change
+    // window can close before the new weapon is in hand, so an animation of a weapon no
+    // longer in hand is let go as well.
+    if (inventory->IsSelect() ||
+        (weaponAnimationSystem && &weaponAnimationSystem->GetGameObject() != weapon)) {
         weaponAnimationSystem = nullptr;
     }
     if (!weaponAnimationSystem) {

@@ -341,6 +341,28 @@ TEST_P(Tilt, ReleaseResetsTheCameraTargetToRestBuiltFromItsComponents) {
     EXPECT_NEAR(w.Eye().LocalPosition().x, 0.0f, 0.01f);
 }
 
+// --- slopes --------------------------------------------------------------------------------------
+
+// The walk is laid along the ground under the body: up a 20 degree ramp the body covers the
+// walking speed along the slope, so less of it across the ground than on the flat.
+TEST(FPControllerSlope, WalkingUpARampKeepsTheWalkingSpeedAlongTheSlope) {
+    FpWorld w;
+    // Its low end meets the ground 1 ahead of the body; it rises along +z. Placing a template
+    // sets its position only.
+    auto& ramp = w.Place("Templates/Ramp", {0.0f, 1.958f, 6.64f});
+    ramp.GetTransform().SetRotation(engine::Quaternion::Euler(-20.0f, 0.0f, 0.0f));
+    w.Settle();
+    w.Stick(0.0f, 1.0f);
+    ASSERT_TRUE(w.RunUntil([&] { return w.Player().GetTransform().Position().y > 1.6f; }, 200));
+    const Vector3 from = w.Player().GetTransform().Position();
+    w.RunSeconds(0.5);
+    const Vector3 to = w.Player().GetTransform().Position();
+    ASSERT_TRUE(w.Body().IsGrounded());
+    // Walking speed 4: 4 × cos 20° across the ground, 4 × sin 20° up.
+    EXPECT_NEAR((to.z - from.z) / 0.5f, 3.759f, 0.08f);
+    EXPECT_NEAR((to.y - from.y) / 0.5f, 1.368f, 0.1f);
+}
+
 // --- crouching -----------------------------------------------------------------------------------
 
 TEST(FPControllerCrouch, TheCapsuleFootStaysWhereItWas) {

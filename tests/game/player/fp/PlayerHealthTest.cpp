@@ -152,6 +152,30 @@ TEST(PlayerHealthFall, DroppingFromALedgeHurts) {
     EXPECT_EQ(p.health.Health(), 90);
 }
 
+TEST(PlayerHealthFall, ARespawnBelowTheLastPeakIsNoFall) {
+    Patient p;
+    SetField(p.health, "fallDamages", std::vector<FallDamage>{{2.0f, 100.0f, 40}});
+    engine::Transform& body = p.world.Player().GetTransform();
+    const Vector3 ground = body.Position();
+    // Up on a tower (the peak of a climb), killed there.
+    body.SetPosition(ground + Vector3{0.0f, 12.0f, 0.0f});
+    p.health.FallDamage(false);
+    p.health.TakeDamage(150);
+    p.world.RunFrames(5);
+    // The respawn: full health, back on the ground far below.
+    body.SetPosition(ground);
+    p.health.Health(100);
+    p.world.RunFrames(10);
+    EXPECT_EQ(p.health.Health(), 100);
+    EXPECT_TRUE(p.health.IsAlive());
+    // Falls after the respawn still count.
+    body.SetPosition(ground + Vector3{0.0f, 3.0f, 0.0f});
+    p.health.FallDamage(false);
+    body.SetPosition(ground);
+    p.health.FallDamage(true);
+    EXPECT_EQ(p.health.Health(), 60);
+}
+
 // --- death and the kill camera
 // ---------------------------------------------------------------------
 

@@ -15,13 +15,16 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/PointerScript.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/level/Ui_Man.h"
 #include "game/level/Utils_.h"
 #include "game/player/FPController.h"
 #include "game/player/FirstPersonTypes.h"
 #include "game/player/PlayerHealth.h"
+#include "game/weapons/Crosshair.h"
 #include "game/weapons/PlayerInventory.h"
+#include "game/weapons/WeaponAnimationSystem.h"
 #include "game/weapons/WeaponReloadSystem.h"
 #include "support/GameHarness.h"
 
@@ -54,11 +57,15 @@ TEST(ShippedPlayerTest, ThePlayerTemplateAndTheSandboxLoadCleanly) {
     engine::testing::GameHarness game(Shipped());
     std::vector<std::string> problems;
     for (const engine::ContentError& e : engine::CheckContent(game.Rt().GetResources())) {
-        const bool ours = e.file.find("/Player/") != std::string::npos ||
-                          e.file.find("/Sandbox/") != std::string::npos ||
-                          e.file.find("Player.json") != std::string::npos ||
-                          e.file.find("Sandbox.json") != std::string::npos ||
-                          e.file.find("Level.json") != std::string::npos;
+        // The sandbox's enemy area and rigid-body player need types this test does not link;
+        // their own tests check them.
+        const bool others = e.file.find("/Sandbox/EnemyArea") != std::string::npos ||
+                            e.file.find("/Sandbox/RigidbodyPlayer") != std::string::npos;
+        const bool ours = !others && (e.file.find("/Player/") != std::string::npos ||
+                                      e.file.find("/Sandbox/") != std::string::npos ||
+                                      e.file.find("Player.json") != std::string::npos ||
+                                      e.file.find("Sandbox.json") != std::string::npos ||
+                                      e.file.find("Level.json") != std::string::npos);
         if (ours) {
             problems.push_back(e.ToString());
         }
@@ -151,6 +158,30 @@ TEST_F(LevelPlayer, AMouseDragTurnsTheViewOnADesktop) {
     d.KeyUp(KeyCode::Mouse0);
     game.Frame();
     EXPECT_NEAR(Yaw(*player) - yaw, 30.0f, 0.5f);
+}
+
+// The health bar of the player's HUD: its handle lies inside the bar and covers the health's
+// share of it, from the left.
+TEST_F(LevelPlayer, TheHealthBarsHandleFillsTheHealthsShareOfTheBar) {
+    Start();
+    engine::Transform* bar = player->GetTransform().Find("HUD/Status/HealthBar");
+    ASSERT_NE(bar, nullptr);
+    const auto* track = bar->GetGameObject().GetComponent<engine::RectTransform>();
+    const auto* handle = bar->Find("Handle")->GetGameObject().GetComponent<engine::RectTransform>();
+    ASSERT_NE(handle, nullptr);
+    auto& health = *player->GetComponent<PlayerHealth>();
+    // Columns: health, share of the bar's width.
+    const std::vector<std::pair<int32_t, float>> cases{{60, 0.6f}, {25, 0.25f}, {100, 1.0f}};
+    for (const auto& [hp, share] : cases) {
+        health.Health(hp);
+        game.RunFrames(2);
+        const engine::Rect t = track->ScreenRect();
+        const engine::Rect h = handle->ScreenRect();
+        EXPECT_NEAR(h.x, t.x, 0.5f) << hp;
+        EXPECT_NEAR(h.y, t.y, 0.5f) << hp;
+        EXPECT_NEAR(h.height, t.height, 0.5f) << hp;
+        EXPECT_NEAR(h.width, t.width * share, 0.5f) << hp;
+    }
 }
 
 // The sandbox: a keyboard-and-mouse player with the pointer locked.
@@ -257,6 +288,40 @@ TEST_F(SandboxPlayer, TheWeaponTableGivesARifle) {
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(active->Name(), "Rifle");
     EXPECT_EQ(GameObject::Find("Rifle Pickup"), nullptr);
+}
+
+// After a weapon change the crosshair follows the new weapon's animation, though the
+// inventory's change window closes before the new weapon is in hand: walking with the rifle
+// spreads the arms to the walking spread.
+TEST_F(SandboxPlayer, TheCrosshairFollowsTheWeaponTakenUp) {
+    Teleport({-9.0f, 0.92f, 5.05f}, 0.0f);
+    game.RunFrames(10);
+    Tap(KeyCode::F);
+    game.RunSeconds(1.0);
+    GameObject* rifle = player->GetComponent<PlayerInventory>()->GetActiveWeapon();
+    ASSERT_NE(rifle, nullptr);
+    ASSERT_EQ(rifle->Name(), "Rifle");
+    auto& crosshair =
+        *player->GetTransform().Find("HUD")->GetGameObject().GetComponent<Crosshair>();
+    size_t walk = 0;
+    while (walk < crosshair.crosshairParam.size() &&
+           crosshair.crosshairParam[walk].state != "Walk") {
+        ++walk;
+    }
+    ASSERT_LT(walk, crosshair.Vectors().size());
+    // Backwards, away from the table.
+    game.Device().KeyDown(KeyCode::S);
+    ASSERT_TRUE(RunUntil(
+        [&] { return rifle->GetComponent<WeaponAnimationSystem>()->ActiveState() == "Walk"; }, 60));
+    game.RunSeconds(0.5);
+    EXPECT_EQ(crosshair.LastState(), "Walk");
+    const Vector3 up = player->GetTransform()
+                           .Find("HUD/Crosshair/Up")
+                           ->GetGameObject()
+                           .GetComponent<engine::RectTransform>()
+                           ->LocalPosition();
+    EXPECT_NEAR(Vector3::Distance(up, crosshair.Vectors()[walk].up), 0.0f, 1e-4f);
+    game.Device().KeyUp(KeyCode::S);
 }
 
 TEST_F(SandboxPlayer, ACrateIsCarriedAndThrown) {
