@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/player/FPController.h"
 #include "game/player/FPDesktopControls.h"
+#include "game/player/PlayerBodySwitch.h"
 #include "game/player/FPSBody.h"
 #include "game/player/KdHeadBob.h"
 #include "game/player/PlayerHealth.h"
@@ -21,6 +22,7 @@ void RegisterFirstPersonTypes(engine::TypeRegistry& registry) {
     FPSBody::Register(registry);
     SpawnManager::Register(registry);
     FPDesktopControls::Register(registry);
+    PlayerBodySwitch::Register(registry);
 }
 
 }  // namespace Korvex

@@ -21,7 +21,9 @@
 #include "game/level/Utils_.h"
 #include "game/player/FPController.h"
 #include "game/player/FirstPersonTypes.h"
+#include "game/player/PlayerBodySwitch.h"
 #include "game/player/PlayerHealth.h"
+#include "game/player/RigidbodyFirstPersonController.h"
 #include "game/weapons/Crosshair.h"
 #include "game/weapons/PlayerInventory.h"
 #include "game/weapons/WeaponAnimationSystem.h"
@@ -272,6 +274,39 @@ TEST_F(SandboxPlayer, WalkingIntoThePoolStartsASwim) {
     // Out over the water, floating.
     EXPECT_GT(player->GetTransform().Position().x, 15.0f);
     EXPECT_NEAR(player->GetTransform().Position().y, 0.92f, 0.05f);
+}
+
+// The sandbox's switch key hands the view to the rigid-body player where the tester stands,
+// which walks on the same keys, and back.
+TEST_F(SandboxPlayer, TheSwitchKeySwapsToTheRigidBodyPlayerAndBack) {
+    auto* bodySwitch = engine::FindObjectOfType<PlayerBodySwitch>();
+    ASSERT_NE(bodySwitch, nullptr);
+    ASSERT_EQ(bodySwitch->bodies.size(), 2u);
+    GameObject* rigid = bodySwitch->bodies[1].Get();
+    ASSERT_NE(rigid, nullptr);
+    EXPECT_FALSE(rigid->ActiveSelf());
+    Teleport({5.0f, 0.92f, 0.0f}, 90.0f);
+
+    Tap(KeyCode::B);
+    EXPECT_FALSE(player->ActiveSelf());
+    ASSERT_TRUE(rigid->ActiveSelf());
+    EXPECT_NEAR(rigid->GetTransform().Position().x, 5.0f, 0.1f);
+    game.Device().KeyDown(KeyCode::W);
+    game.RunSeconds(1.0);
+    game.Device().KeyUp(KeyCode::W);
+    // Facing east, it walked east.
+    const Vector3 walked = rigid->GetTransform().Position();
+    EXPECT_GT(walked.x, 7.0f);
+    EXPECT_NEAR(walked.z, 0.0f, 0.5f);
+    EXPECT_TRUE(rigid->GetComponent<RigidbodyFirstPersonController>()->Grounded());
+    EXPECT_EQ(game.Log().CountOf(engine::LogLevel::Error), 0);
+
+    Tap(KeyCode::B);
+    EXPECT_FALSE(rigid->ActiveSelf());
+    ASSERT_TRUE(player->ActiveSelf());
+    EXPECT_NEAR(player->GetTransform().Position().x, rigid->GetTransform().Position().x, 0.1f);
+    game.RunFrames(30);
+    EXPECT_TRUE(player->GetComponent<engine::CharacterController>()->IsGrounded());
 }
 
 TEST_F(SandboxPlayer, TheWeaponTableGivesARifle) {
