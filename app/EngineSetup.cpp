@@ -21,6 +21,7 @@
 #include "engine/ui/Overlay.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
+#include "game/ai/AITypes.h"
 #include "game/input/InputTypesRegistration.h"
 #include "game/level/DecorTypes.h"
 #include "game/level/LevelTypes.h"
@@ -57,6 +58,7 @@ void RegisterAllTypes() {
     Korvex::RegisterRigidbodyControllerTypes(registry);
     Korvex::RegisterMenuTypes(registry);
     Korvex::RegisterCanvasManagerTypes(registry);
+    Korvex::AI::RegisterAITypes(registry);
 }
 
 void AddBuiltinAssets(engine::ResourceCache& cache) {

@@ -59,15 +59,11 @@ TEST(ShippedPlayerTest, ThePlayerTemplateAndTheSandboxLoadCleanly) {
     engine::testing::GameHarness game(Shipped());
     std::vector<std::string> problems;
     for (const engine::ContentError& e : engine::CheckContent(game.Rt().GetResources())) {
-        // The sandbox's enemy area and rigid-body player need types this test does not link;
-        // their own tests check them.
-        const bool others = e.file.find("/Sandbox/EnemyArea") != std::string::npos ||
-                            e.file.find("/Sandbox/RigidbodyPlayer") != std::string::npos;
-        const bool ours = !others && (e.file.find("/Player/") != std::string::npos ||
-                                      e.file.find("/Sandbox/") != std::string::npos ||
-                                      e.file.find("Player.json") != std::string::npos ||
-                                      e.file.find("Sandbox.json") != std::string::npos ||
-                                      e.file.find("Level.json") != std::string::npos);
+        const bool ours = e.file.find("/Player/") != std::string::npos ||
+                          e.file.find("/Sandbox/") != std::string::npos ||
+                          e.file.find("Player.json") != std::string::npos ||
+                          e.file.find("Sandbox.json") != std::string::npos ||
+                          e.file.find("Level.json") != std::string::npos;
         if (ours) {
             problems.push_back(e.ToString());
         }
