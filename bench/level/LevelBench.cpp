@@ -9,11 +9,13 @@
 //   - BM_LevelLoad/<level>: from the level select to the level's first frame, content already
 //     in the cache (every load after the first);
 //   - BM_FirstLevelLoad/<level>: the first level a player starts after launching the game: a
-//     fresh runtime that has shown the home screen and the level select, so only what those
-//     screens share with the level is cached.
+//     fresh runtime that has shown the home screen and the level select for half a second
+//     each, so only what those screens share with the level is cached.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "EngineSetup.h"
 #include "engine/core/GameObject.h"
@@ -157,10 +159,16 @@ void BM_FirstLevelLoad(benchmark::State& state) {
         o.clock = std::move(clock);
         auto rt = std::make_unique<Runtime>(std::move(o));
         range::InstallModules(*rt, true);
+        // Half a second on each screen, about as quick as a person taps through them, in real
+        // time too: the sounds and pictures those screens started making on worker threads
+        // are ready by then.
         for (const char* before : {"Scenes/Home", "Scenes/LevelSelection"}) {
             rt->Scenes().LoadNow(rt->Settings().SceneIndexOf(before));
-            c->Advance(1.0 / 60.0);
-            rt->Tick();
+            for (int frame = 0; frame < 30; ++frame) {
+                c->Advance(1.0 / 60.0);
+                rt->Tick();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
         }
         state.ResumeTiming();
         range::Utils_::Level = level;

@@ -135,6 +135,9 @@ void Instantiate200ObjectTemplate(benchmark::State& state) {
         benchmark::DoNotOptimize(copy);
         state.PauseTiming();
         b.rt->GetWorld().DestroyNow(*copy);
+        // A frame between copies, as in a game: it compacts the world's per-type lists, which
+        // would otherwise grow with every copy destroyed.
+        b.Frame();
         state.ResumeTiming();
     }
 }

@@ -6,7 +6,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Quaternion.h"
 #include "game/ai/AIBehaviour.h"
-#include "game/util/Extension.h"
 
 namespace Korvex::AI {
 
@@ -24,14 +23,7 @@ void AISpawnManager::Start() {
 }
 
 engine::Vector3 AISpawnManager::SpawnPoint() const {
-    const engine::Vector3 center = GetTransform().Position();
-    switch (shape) {
-        case SpawnShape::Rectangle:
-            return Utility::Extension::RandomPositionInRectangle(center, lenght, weight);
-        case SpawnShape::Circle:
-            return Utility::Extension::RandomPositionInCircle(center, radius);
-    }
-    return center;
+    return RandomSpawnPoint(shape, GetTransform().Position(), radius, lenght, weight);
 }
 
 engine::GameObject* AISpawnManager::SpawnOne() {

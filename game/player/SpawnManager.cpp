@@ -14,7 +14,6 @@
 #include "engine/math/Quaternion.h"
 #include "engine/ui/Text.h"
 #include "game/level/StoredKeys.h"
-#include "game/util/Extension.h"
 #include "game/weapons/WholeNumberText.h"
 
 namespace Korvex {
@@ -95,14 +94,7 @@ engine::Routine SpawnManager::SpawnHandler(float seconds) {
 }
 
 engine::Vector3 SpawnManager::SpawnPoint() const {
-    const engine::Vector3 center = GetTransform().Position();
-    switch (shape) {
-        case SpawnShape::Rectangle:
-            return Utility::Extension::RandomPositionInRectangle(center, lenght, weight);
-        case SpawnShape::Circle:
-            return Utility::Extension::RandomPositionInCircle(center, radius);
-    }
-    return center;
+    return RandomSpawnPoint(shape, GetTransform().Position(), radius, lenght, weight);
 }
 
 void SpawnManager::Register(engine::TypeRegistry& registry) {

@@ -10,6 +10,7 @@
 #include "engine/device/KeyCode.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/Text.h"
+#include "game/player/SpawnShape.h"
 #include "game/weapons/IHealth.h"
 
 namespace engine {
@@ -22,9 +23,6 @@ class TypeRegistry;
 }  // namespace engine
 
 namespace Korvex {
-
-// Area of the random respawn point around the manager.
-enum class SpawnShape : int32_t { Rectangle = 0, Circle = 1 };
 
 // Brings a dead player back: while the player's IHealth is not alive it shows `panel` with a
 // countdown in `message`; `time` seconds after the death it restores full health and places the
