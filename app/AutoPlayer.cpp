@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "engine/core/Application.h"
@@ -16,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/services/Reachability.h"
 #include "engine/services/SimulatedAdvertising.h"
 #include "engine/ui/PointerScript.h"
 #include "game/level/Coll_target.h"
@@ -610,6 +612,15 @@ void AutoPlayer::Shoot() {
         m_stableFrames = 0;
         TapButton("Canvas/HUD/Fire");
     }
+}
+
+std::unique_ptr<AutoPlayer> StartAutoplay(engine::Runtime& runtime, engine::DeviceInput& input,
+                                          AutoplayOptions options) {
+    engine::Reachability::SetOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    return std::make_unique<AutoPlayer>(runtime, input, options, [](const LevelReport& r) {
+        std::printf("%s\n", r.ToJson().c_str());
+        std::fflush(stdout);
+    });
 }
 
 }  // namespace range

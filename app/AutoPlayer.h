@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -117,5 +118,10 @@ private:
     int m_frames = 0;
     engine::Vector3 m_lastTargetPoint;
 };
+
+// The autoplay player of a run: the phone online, so that a rewarded video can be watched,
+// and one JSON line a level on the standard output.
+std::unique_ptr<AutoPlayer> StartAutoplay(engine::Runtime& runtime, engine::DeviceInput& input,
+                                          AutoplayOptions options);
 
 }  // namespace range

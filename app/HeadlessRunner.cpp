@@ -140,17 +140,9 @@ int RunHeadless(const LaunchOptions& given) {
     }
     std::unique_ptr<AutoPlayer> player;
     if (options.autoplay) {
-        // The player's phone is online, so a rewarded video can be watched.
-        engine::Reachability::SetOverride(
-            engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        player =
-            std::make_unique<AutoPlayer>(rt, device,
-                                         AutoplayOptions{options.firstLevel, options.lastLevel,
-                                                         options.takeContinues, options.missShots},
-                                         [](const LevelReport& r) {
-                                             std::printf("%s\n", r.ToJson().c_str());
-                                             std::fflush(stdout);
-                                         });
+        player = StartAutoplay(rt, device,
+                               AutoplayOptions{options.firstLevel, options.lastLevel,
+                                               options.takeContinues, options.missShots});
         if (!options.framesGiven) {
             // Fifteen levels with every continue take well under an hour of game time.
             options.frames = 60 * 60 * 60;

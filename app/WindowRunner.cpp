@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "AutoPlayer.h"
 #include "EngineSetup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -185,8 +186,17 @@ int RunWindowed(const LaunchOptions& options) {
         return code;
     }
     engine::Runtime& rt = *game.runtime;
+    std::unique_ptr<AutoPlayer> player;
+    if (options.autoplay) {
+        player = StartAutoplay(rt, *rt.GetModule<engine::DeviceInput>(),
+                               AutoplayOptions{options.firstLevel, options.lastLevel,
+                                               options.takeContinues, options.missShots});
+    }
     engine::FramePacer pacer;
     while (!rt.App().quitRequested) {
+        if (player && !player->BeforeFrame()) {
+            break;
+        }
         // A frame-rate target is kept by sleeping; without one, by the display's refresh.
         const int target = rt.App().targetFrameRate;
         if ((target <= 0) != game.window->Vsync()) {
