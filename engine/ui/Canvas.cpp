@@ -5,6 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 
@@ -88,6 +89,16 @@ std::vector<Canvas*> Canvas::Active() {
                                                   : a->m_order < b->m_order;
     });
     return out;
+}
+
+void Canvas::PinAllToScreen() {
+    for (Canvas* c : s_enabled) {
+        RectTransform& rect = c->Rect();
+        if (c->GetTransform().Parent() && !rect.ParentRect()) {
+            rect.EnsureLayout();
+            rect.PinToScreen();
+        }
+    }
 }
 
 void Canvas::Register(TypeRegistry& r) {

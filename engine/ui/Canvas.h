@@ -32,6 +32,9 @@ public:
 
     // Enabled top-level canvases in drawing order.
     static std::vector<Canvas*> Active();
+    // Puts every enabled canvas that lies under another object back over the screen, after
+    // that object moved or turned.
+    static void PinAllToScreen();
 
     void Awake() override;
     void OnEnable() override;

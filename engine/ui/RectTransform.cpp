@@ -105,13 +105,11 @@ void RectTransform::Refresh() const {
     Transform& t = GetTransform();
     const Vector2 oldSize = m_size;
     if (root) {
-        // The canvas covers the screen; its Transform maps canvas units to pixels.
         const float scale = m_rootCanvas->ScaleFactor();
-        const Vector2 screen{static_cast<float>(Screen::Width()),
-                             static_cast<float>(Screen::Height())};
-        m_size = screen / scale;
-        t.SetPosition({screen.x * m_pivot.x, screen.y * m_pivot.y, 0.0f});
-        t.SetLocalScale({scale, scale, scale});
+        m_size =
+            Vector2{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())} /
+            scale;
+        PinToScreen();
     } else {
         const Vector2 parentSize = parent ? parent->m_size : Vector2{};
         const Vector2 parentPivot = parent ? parent->m_pivot : Vector2{};
@@ -132,6 +130,29 @@ void RectTransform::Refresh() const {
     ++s_generation;
     if (m_graphic && oldSize != m_size) {
         m_graphic->OnRectChanged();
+    }
+}
+
+void RectTransform::PinToScreen() const {
+    // The canvas's Transform maps canvas units to pixels.
+    Transform& t = GetTransform();
+    const float scale = m_rootCanvas->ScaleFactor();
+    const Vector3 position{static_cast<float>(Screen::Width()) * m_pivot.x,
+                           static_cast<float>(Screen::Height()) * m_pivot.y, 0.0f};
+    Vector3 localScale{scale, scale, scale};
+    if (const Transform* parent = t.Parent()) {
+        const Vector3 p = parent->LossyScale();
+        localScale = {p.x != 0.0f ? scale / p.x : scale, p.y != 0.0f ? scale / p.y : scale,
+                      p.z != 0.0f ? scale / p.z : scale};
+        if (t.Rotation() != Quaternion::Identity()) {
+            t.SetRotation(Quaternion::Identity());
+        }
+    }
+    if (t.LocalScale() != localScale) {
+        t.SetLocalScale(localScale);
+    }
+    if (t.Position() != position) {
+        t.SetPosition(position);
     }
 }
 

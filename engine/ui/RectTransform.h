@@ -89,6 +89,9 @@ private:
     void Invalidate();
     // Recomputes from the parent's rectangle when it changed since last time.
     void Refresh() const;
+    // A canvas covers the screen wherever its object sits: under a moving, turning object
+    // (the player's own interface, say) its pose is set again so that it does not follow.
+    void PinToScreen() const;
 
     Vector2 m_anchorMin{0.5f, 0.5f};
     Vector2 m_anchorMax{0.5f, 0.5f};

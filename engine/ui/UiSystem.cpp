@@ -142,6 +142,7 @@ GameObject* UiSystem::HitObject(PointerEventData& p, bool retest) {
 }
 
 void UiSystem::OnFrameStart() {
+    Canvas::PinAllToScreen();
     DeviceInput* in = DeviceInput::Current();
     if (!in) {
         return;
@@ -328,6 +329,7 @@ void UiSystem::Leave(PointerEventData& p) {
 }
 
 void UiSystem::OnRender() {
+    Canvas::PinAllToScreen();
     Graphic::RebuildDirty();
 }
 

@@ -141,5 +141,35 @@ TEST(RectTransform, ReparentingIsNoticedAndScaleAndRotationCount) {
     EXPECT_FALSE(bar->GetComponent<RectTransform>()->ContainsScreenPoint({1040, 540}));
 }
 
+// A canvas carried by an object of the world (the player's own interface, under a body that
+// walks, turns and is scaled) still covers the screen, however the object moves after it was
+// laid out.
+TEST(RectTransform, ACanvasUnderAMovingObjectStaysOverTheScreen) {
+    UiHarness ui(1920, 1080);
+    GameObject* body = GameObject::Create("Body");
+    body->GetTransform().SetPosition({3, 1, -2});
+    body->GetTransform().SetEulerAngles({0, 200, 0});
+    body->GetTransform().SetLocalScale({2, 2, 2});
+    GameObject* canvas = ui.MakeCanvas("Hud");
+    canvas->GetTransform().SetParent(&body->GetTransform(), false);
+    GameObject* panel = ui.MakeRect(canvas, "Status", {1, 0.5f}, {-200, 0}, {400, 100});
+    auto* rect = panel->GetComponent<RectTransform>();
+    const Rect want{1320, 490, 400, 100};
+    ExpectRect(rect->ScreenRect(), want, "laid out under a turned body");
+
+    // columns: the body's turn in degrees about y, then about x (a look down), position
+    const struct {
+        float yaw, pitch;
+        Vector3 at;
+    } moves[] = {{90, 0, {0, 0, 5}}, {-30, 20, {-8, 3, 1}}, {180, -45, {1, 1, 1}}};
+    for (const auto& m : moves) {
+        body->GetTransform().SetPosition(m.at);
+        body->GetTransform().SetEulerAngles({m.pitch, m.yaw, 0});
+        ui.H().Frame();
+        ExpectRect(rect->ScreenRect(), want, "after the body turned " + std::to_string(m.yaw));
+        EXPECT_TRUE(rect->ContainsScreenPoint({1520, 540}));
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing
