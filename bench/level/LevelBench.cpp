@@ -10,9 +10,12 @@
 //     in the cache (every load after the first);
 //   - BM_FirstLevelLoad/<level>: the first level a player starts after launching the game: a
 //     fresh runtime that has shown the home screen and the level select for half a second
-//     each, so only what those screens share with the level is cached.
+//     each, so only what those screens share with the level is cached; loaded at once;
+//   - BM_FirstLevelLoadLongestFrame/<level>: the same load in the background over frames, as
+//     the game does it: the longest of those frames.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -143,45 +146,95 @@ void BM_LevelLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelLoad)->Arg(1)->Arg(7)->Arg(15)->Unit(benchmark::kMillisecond);
 
-void BM_FirstLevelLoad(benchmark::State& state) {
-    const int level = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        scene.reset();
+// A fresh runtime that has shown the home screen and the level select for half a second each,
+// about as quick as a person taps through them, in real time too: the sounds and pictures
+// those screens started making on worker threads are ready by then.
+struct JustLaunched {
+    JustLaunched() {
         Log::SetConsoleEnabled(false);
         range::RegisterAllTypes();
         Korvex::RegisterWeaponTypes(TypeRegistry::Get());
         RuntimeOptions o;
         o.contentDir = SR_BENCH_CONTENT_DIR;
         o.dataDir = "/tmp/sr-bench-level";
-        auto clock = std::make_unique<SimulatedClock>();
-        SimulatedClock* c = clock.get();
-        o.clock = std::move(clock);
-        auto rt = std::make_unique<Runtime>(std::move(o));
+        auto owned = std::make_unique<SimulatedClock>();
+        clock = owned.get();
+        o.clock = std::move(owned);
+        rt = std::make_unique<Runtime>(std::move(o));
         range::InstallModules(*rt, true);
-        // Half a second on each screen, about as quick as a person taps through them, in real
-        // time too: the sounds and pictures those screens started making on worker threads
-        // are ready by then.
         for (const char* before : {"Scenes/Home", "Scenes/LevelSelection"}) {
             rt->Scenes().LoadNow(rt->Settings().SceneIndexOf(before));
             for (int frame = 0; frame < 30; ++frame) {
-                c->Advance(1.0 / 60.0);
-                rt->Tick();
+                Frame();
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
         }
+    }
+    void Frame() {
+        clock->Advance(1.0 / 60.0);
+        rt->Tick();
+    }
+    SimulatedClock* clock = nullptr;
+    std::unique_ptr<Runtime> rt;
+};
+
+void BM_FirstLevelLoad(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    scene.reset();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = std::make_unique<JustLaunched>();
         state.ResumeTiming();
         range::Utils_::Level = level;
-        rt->Scenes().LoadNow(rt->Settings().SceneIndexOf("Scenes/Level"));
-        c->Advance(1.0 / 60.0);
-        rt->Tick();
+        game->rt->Scenes().LoadNow(game->rt->Settings().SceneIndexOf("Scenes/Level"));
+        game->Frame();
         state.PauseTiming();
-        rt.reset();
+        game.reset();
         state.ResumeTiming();
     }
     loaded = -1;
 }
 BENCHMARK(BM_FirstLevelLoad)->Arg(1)->Arg(15)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The way the game loads a level: in the background over frames, behind the progress bar. The
+// time reported is the longest frame of the load, the hitch a player could feel; the counters
+// give the frames it took and the whole of their time.
+void BM_FirstLevelLoadLongestFrame(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    scene.reset();
+    double frames = 0.0;
+    double total = 0.0;
+    for (auto _ : state) {
+        auto game = std::make_unique<JustLaunched>();
+        range::Utils_::Level = level;
+        const auto op = SceneManager::LoadSceneAsync("Level");
+        double longest = 0.0;
+        for (int i = 0; i < 600 && op && !op->IsDone() && !op->Failed(); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            game->Frame();
+            const double took =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            longest = std::max(longest, took);
+            total += took;
+            ++frames;
+        }
+        if (!op || !op->IsDone()) {
+            state.SkipWithError("the level did not load");
+            break;
+        }
+        state.SetIterationTime(longest);
+    }
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    state.counters["total_ms"] =
+        benchmark::Counter(total * 1000.0, benchmark::Counter::kAvgIterations);
+    loaded = -1;
+}
+BENCHMARK(BM_FirstLevelLoadLongestFrame)
+    ->Arg(1)
+    ->Arg(15)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
