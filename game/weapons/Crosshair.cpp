@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/input/UInput.h"
+#include "game/level/Ui_Man.h"
 #include "game/weapons/PlayerInventory.h"
 #include "game/weapons/WeaponAnimationSystem.h"
 
@@ -67,7 +68,8 @@ void Crosshair::Update() {
         return;
     }
     Handler(animation->ActiveState());
-    const bool shown = !UInput::GetButton("Sight");
+    // Aiming is the held "Sight" button, or the levels' aim toggle on the touch screen.
+    const bool shown = !UInput::GetButton("Sight") && !range::Ui_Man::isaim;
     for (engine::Image* arm : {up.Get(), down.Get(), left.Get(), right.Get()}) {
         if (arm) {
             arm->SetEnabled(shown);

@@ -4,6 +4,7 @@
 #include "engine/device/KeyCode.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/level/Ui_Man.h"
 #include "game/weapons/Crosshair.h"
 #include "game/weapons/PlayerInventory.h"
 
@@ -65,6 +66,21 @@ TEST(CrosshairTest, HoldingSightHidesTheArms) {
     s.Frame();
     EXPECT_TRUE(up.Enabled());
     EXPECT_TRUE(left.Enabled());
+}
+
+// The levels' on-screen aim button is a toggle that holds no button: aiming with it hides the
+// arms as well.
+TEST(CrosshairTest, TheLevelsAimToggleHidesTheArms) {
+    HudScene s;
+    auto& up = s.Get<engine::Image>("Canvas/Cross/Up");
+    s.Frame();
+    EXPECT_TRUE(up.Enabled());
+    range::Ui_Man::isaim = true;
+    s.Frame();
+    EXPECT_FALSE(up.Enabled());
+    range::Ui_Man::isaim = false;
+    s.Frame();
+    EXPECT_TRUE(up.Enabled());
 }
 
 TEST(CrosshairTest, WithNoWeaponInHandNothingMoves) {
