@@ -1,8 +1,13 @@
 #include "support/GameHarness.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 
 #include "EngineSetup.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/ResourceCache.h"
 
 namespace engine::testing {
 
@@ -27,6 +32,14 @@ GameHarness::GameHarness(HarnessOptions options) {
     m_scene = std::make_unique<SceneHarness>(std::move(options));
     m_device = m_scene->Rt().GetModule<DeviceInput>();
     m_pointer = std::make_unique<PointerScript>(*m_device, [this] { m_scene->Frame(); });
+}
+
+GameObject& GameHarness::Place(std::string_view templatePath, Vector3 position) {
+    auto prefab = Resources::Load<Prefab>(templatePath);
+    EXPECT_TRUE(prefab) << templatePath;
+    GameObject* placed = Instantiate(*prefab, position, Quaternion::Identity());
+    Frame();
+    return *placed;
 }
 
 }  // namespace engine::testing

@@ -3,7 +3,9 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/core/GameObject.h"
 #include "engine/device/DeviceInput.h"
+#include "engine/math/Vector3.h"
 #include "engine/ui/PointerScript.h"
 #include "support/SceneHarness.h"
 
@@ -30,6 +32,8 @@ public:
     void Frame(double seconds = -1.0) { m_scene->Frame(seconds); }
     void RunFrames(int n) { m_scene->RunFrames(n); }
     void RunSeconds(double s) { m_scene->RunSeconds(s); }
+    // A copy of the template at `position`, started by one frame (a failed load fails the test).
+    GameObject& Place(std::string_view templatePath, Vector3 position);
 
 private:
     std::unique_ptr<SceneHarness> m_scene;

@@ -13,26 +13,11 @@
 #include "game/weapons/IHealth.h"
 #include "game/weapons/RayBullet.h"
 #include "support/GameHarness.h"
+#include "support/TestHealth.h"
 
 namespace Korvex::AI::testing {
 
-// A damageable test body that remembers every blow it took.
-class TestHealth final : public engine::Component, public IHealth {
-public:
-    int32_t health = 100;
-    int32_t maxHealth = 100;
-    std::vector<int32_t> blows;
-
-    int32_t Health() const override { return health; }
-    void Health(int32_t value) override { health = value; }
-    int32_t MaxHealth() const override { return maxHealth; }
-    void MaxHealth(int32_t value) override { maxHealth = value; }
-    bool IsAlive() const override { return health > 0; }
-    void TakeDamage(int32_t damage) override {
-        blows.push_back(damage);
-        health -= damage;
-    }
-};
+using Korvex::testing::TestHealth;
 
 // What an enemy of the range is made of. Sight looks for the "Targets" layer and is blocked by
 // the "Obstacles" layer; the attack fires one pellet of 10 with no push.

@@ -69,12 +69,7 @@ WeaponAttackSystem& WeaponRange::Equip(std::string_view templatePath) {
 }
 
 engine::GameObject& WeaponRange::Place(std::string_view templatePath, engine::Vector3 position) {
-    auto prefab = engine::Resources::Load<engine::Prefab>(templatePath);
-    EXPECT_TRUE(prefab) << templatePath;
-    engine::GameObject* placed =
-        engine::Instantiate(*prefab, position, engine::Quaternion::Identity());
-    Frame();
-    return *placed;
+    return m_game.Place(templatePath, position);
 }
 
 engine::GameObject* WeaponRange::Find(std::string_view name) {

@@ -17,26 +17,9 @@
 #include "game/weapons/PlayerInventory.h"
 #include "game/weapons/WeaponAttackSystem.h"
 #include "support/GameHarness.h"
+#include "support/TestHealth.h"
 
 namespace Korvex::testing {
-
-// A damageable test body that remembers every blow it took.
-class TestHealth final : public engine::Component, public IHealth {
-public:
-    int32_t health = 100;
-    int32_t maxHealth = 100;
-    std::vector<int32_t> blows;
-
-    int32_t Health() const override { return health; }
-    void Health(int32_t value) override { health = value; }
-    int32_t MaxHealth() const override { return maxHealth; }
-    void MaxHealth(int32_t value) override { maxHealth = value; }
-    bool IsAlive() const override { return health > 0; }
-    void TakeDamage(int32_t damage) override {
-        blows.push_back(damage);
-        health -= damage;
-    }
-};
 
 // The test range (tests/game/weapons/content, "Scenes/Range") in the whole game: an input rig
 // on the keyboard configuration, the level controller with its countdown and budget, a sound

@@ -117,6 +117,7 @@ engine::GameObject& FpWorld::Place(std::string_view templatePath, engine::Vector
     EXPECT_TRUE(prefab) << templatePath;
     engine::GameObject* placed =
         engine::Instantiate(*prefab, position, engine::Quaternion::Identity());
+    // Our own frame, so that sounds started by the copy are heard.
     Frame();
     return *placed;
 }
@@ -141,9 +142,7 @@ std::shared_ptr<engine::AudioClip> FpWorld::Clip(std::string_view path) {
 }
 
 int FpWorld::ErrorCount() const {
-    return static_cast<int>(std::count_if(
-        m_game->Log().Entries().begin(), m_game->Log().Entries().end(),
-        [](const engine::LogEntry& e) { return e.level == engine::LogLevel::Error; }));
+    return m_game->Log().CountOf(engine::LogLevel::Error);
 }
 
 }  // namespace Korvex::testing

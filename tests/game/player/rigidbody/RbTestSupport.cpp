@@ -76,19 +76,11 @@ void RbWorld::Settle() {
 }
 
 engine::GameObject& RbWorld::Place(std::string_view templatePath, engine::Vector3 position) {
-    auto prefab = engine::Resources::Load<engine::Prefab>(templatePath);
-    EXPECT_TRUE(prefab) << templatePath;
-    engine::GameObject* placed =
-        engine::Instantiate(*prefab, position, engine::Quaternion::Identity());
-    Frame();
-    return *placed;
+    return m_game->Place(templatePath, position);
 }
 
 int RbWorld::ErrorCount() const {
-    const auto& entries = m_game->Log().Entries();
-    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const auto& e) {
-        return e.level == engine::LogLevel::Error;
-    }));
+    return m_game->Log().CountOf(engine::LogLevel::Error);
 }
 
 }  // namespace Korvex::testing

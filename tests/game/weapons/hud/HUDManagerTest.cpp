@@ -59,7 +59,7 @@ TEST(HUDManagerTest, TheWeaponInHandShowsItsAmmunitionAndName) {
     EXPECT_EQ(TextOf(s, "Canvas/Bullets"), "5");
 }
 
-TEST(HUDManagerTest, NoWeaponInHandShowsThePlaceholders) {
+TEST(HUDManagerTest, NoWeaponInHandShowsDashesAndHands) {
     HudScene s;
     s.Get<PlayerInventory>("Player").DeactivateAllWeapons();
     s.Frame();
