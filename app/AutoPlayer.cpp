@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "TargetSight.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -340,59 +341,6 @@ void AutoPlayer::Finish() {
 // --- shooting
 // -------------------------------------------------------------------------------------
 
-bool AutoPlayer::AimPoint(GameObject& target, Vector3& point, float& radius) const {
-    // The middle of what can be seen of it: its meshes' bounds in the world.
-    bool any = false;
-    engine::Bounds all;
-    for (engine::MeshRenderer* r : target.GetComponentsInChildren<engine::MeshRenderer>()) {
-        const engine::MeshFilter* filter = r->GetComponent<engine::MeshFilter>();
-        if (!filter || !filter->mesh || !r->Enabled()) {
-            continue;
-        }
-        const engine::Bounds local = filter->mesh->ComputeBounds();
-        const engine::Matrix4x4& m = r->GetTransform().LocalToWorldMatrix();
-        for (int i = 0; i < 8; ++i) {
-            const Vector3 corner =
-                local.center + Vector3(i & 1 ? local.extents.x : -local.extents.x,
-                                       i & 2 ? local.extents.y : -local.extents.y,
-                                       i & 4 ? local.extents.z : -local.extents.z);
-            const Vector3 w = m.MultiplyPoint3x4(corner);
-            if (!any) {
-                all = engine::Bounds(w, Vector3::Zero());
-                any = true;
-            } else {
-                all.Encapsulate(w);
-            }
-        }
-    }
-    if (!any) {
-        point = target.GetTransform().Position();
-        radius = 0.1f;
-        return true;
-    }
-    point = all.center;
-    // The middle of its three half-sizes: a plate's face, not its edge; a bottle's girth.
-    float e[3] = {all.extents.x, all.extents.y, all.extents.z};
-    std::sort(e, e + 3);
-    radius = std::max(0.02f, e[1]);
-    return true;
-}
-
-bool AutoPlayer::Visible(GameObject& target, Vector3 point) const {
-    const engine::Camera* camera = engine::Camera::Main();
-    if (!camera) {
-        return false;
-    }
-    const Vector3 from = camera->GetTransform().Position();
-    const Vector3 to = point - from;
-    engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(from, to.Normalized(), hit, to.Magnitude() + 1.0f)) {
-        return true;
-    }
-    const engine::Collider* c = hit.collider.Get();
-    return c && c->GetTransform().IsChildOf(target.GetTransform());
-}
-
 GameObject* AutoPlayer::PickTarget(Vector3& aimPoint) {
     const engine::Camera* camera = engine::Camera::Main();
     if (!camera) {
@@ -409,8 +357,8 @@ GameObject* AutoPlayer::PickTarget(Vector3& aimPoint) {
         GameObject& go = t->GetGameObject();
         Vector3 point;
         float radius = 0.0f;
-        AimPoint(go, point, radius);
-        if (!Visible(go, point)) {
+        TargetAimPoint(go, point, radius);
+        if (!TargetVisible(go, point)) {
             continue;
         }
         // The one the view has to turn least for.
@@ -560,8 +508,8 @@ void AutoPlayer::Shoot() {
     GameObject* target = m_target.Get();
     if (target) {
         float radius = 0.0f;
-        AimPoint(*target, point, radius);
-        if (!Visible(*target, point)) {
+        TargetAimPoint(*target, point, radius);
+        if (!TargetVisible(*target, point)) {
             target = nullptr;
         }
     }
@@ -597,7 +545,7 @@ void AutoPlayer::Shoot() {
     }
     float radius = 0.0f;
     Vector3 unused;
-    AimPoint(*target, unused, radius);
+    TargetAimPoint(*target, unused, radius);
     const float tolerance =
         std::max(0.04f, 0.35f * std::atan2(radius, distance) * engine::Mathf::kRad2Deg);
     DragTowards(aim, tolerance);

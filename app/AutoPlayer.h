@@ -76,8 +76,6 @@ private:
     // Shooting.
     void Shoot();
     engine::GameObject* PickTarget(engine::Vector3& aimPoint);
-    bool AimPoint(engine::GameObject& target, engine::Vector3& point, float& radius) const;
-    bool Visible(engine::GameObject& target, engine::Vector3 point) const;
     void DragTowards(engine::Vector3 point, float tolerance);
     void LiftLookFinger();
     bool ChooseWeapon(float distance);

@@ -8,6 +8,7 @@
 
 #include "AutoPlayer.h"
 #include "EngineSetup.h"
+#include "WindowedGame.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/device/DeviceInput.h"
@@ -24,113 +25,6 @@ namespace {
 bool EnvSet(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
-}
-
-void QuietSdl() {
-    // SDL probes XDG_RUNTIME_DIR and complains when it is missing.
-    if (!EnvSet("XDG_RUNTIME_DIR")) {
-        std::error_code ec;
-        setenv("XDG_RUNTIME_DIR", std::filesystem::temp_directory_path(ec).c_str(), 0);
-    }
-}
-
-// A runtime with the window's modules; null (and the problem printed) when it cannot start.
-struct WindowedGame {
-    std::unique_ptr<engine::SdlWindow> window;
-    std::unique_ptr<engine::Runtime> runtime;
-    std::unique_ptr<engine::SdlEventPump> pump;
-    engine::gl::GlRenderer* renderer = nullptr;
-    engine::SimulatedClock* simulated = nullptr;
-    std::unique_ptr<engine::InputRecorder> recorder;
-    std::unique_ptr<engine::InputReplayer> replayer;
-
-    ~WindowedGame() {
-        if (runtime) {
-            if (auto* input = runtime->GetModule<engine::DeviceInput>()) {
-                input->RemoveSource(pump.get());
-                input->RemoveSource(recorder.get());
-                input->RemoveSource(replayer.get());
-            }
-        }
-        // The runtime's renderer holds GL objects of the window's context.
-        runtime.reset();
-        pump.reset();
-        window.reset();
-    }
-};
-
-int Start(WindowedGame& game, const LaunchOptions& options, bool simulated, bool hidden,
-          engine::Recording* replay = nullptr) {
-    QuietSdl();
-    engine::WindowOptions wo;
-    wo.width = options.width;
-    wo.height = options.height;
-    wo.fullscreen = options.fullscreen;
-    wo.hidden = hidden;
-    std::string error;
-    game.window = engine::SdlWindow::Create(wo, error);
-    if (!game.window) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 3;
-    }
-    RegisterAllTypes();
-    engine::RuntimeOptions ro;
-    ro.contentDir = options.contentDir;
-    ro.dataDir = options.dataDir;
-    ro.seed = options.seed;
-    if (simulated) {
-        auto clock = std::make_unique<engine::SimulatedClock>();
-        game.simulated = clock.get();
-        ro.clock = std::move(clock);
-        ro.urlOpener = std::make_unique<engine::RecordingUrlOpener>();
-    }
-    game.runtime = std::make_unique<engine::Runtime>(std::move(ro));
-    engine::Runtime& rt = *game.runtime;
-    for (const auto& e : rt.StartupErrors()) {
-        engine::Log::Error(e.ToString());
-    }
-    if (!rt.StartupErrors().empty()) {
-        return 2;
-    }
-    game.pump = std::make_unique<engine::SdlEventPump>(rt.App(), game.window.get());
-    InstallModules(rt, false);
-    engine::DeviceInput& device = *rt.GetModule<engine::DeviceInput>();
-    if (replay) {
-        game.replayer = std::make_unique<engine::InputReplayer>(std::move(*replay), rt.App());
-        device.AddSource(game.replayer.get());
-    } else {
-        device.AddSource(game.pump.get());
-    }
-    auto renderer = std::make_unique<engine::gl::GlRenderer>(rt.GetWorld());
-    if (!renderer->Ok()) {
-        std::fprintf(stderr, "renderer: %s\n", renderer->Problem().c_str());
-        return 3;
-    }
-    game.renderer = renderer.get();
-    rt.AddModule(std::move(renderer));
-
-    int index = 0;
-    if (!options.scene.empty()) {
-        index = rt.Settings().SceneIndexOf(options.scene);
-        if (index < 0) {
-            engine::Log::Error(
-                engine::Format("Scene '{0}' is not in the build list", options.scene));
-            return 2;
-        }
-    }
-    if (!rt.Scenes().LoadNow(index)) {
-        return 1;
-    }
-    if (!options.record.empty()) {
-        game.recorder = std::make_unique<engine::InputRecorder>(
-            options.record, options.seed, rt.Scenes().Active().name, rt.App(), device);
-        if (!game.recorder->Ok()) {
-            std::fprintf(stderr, "cannot write the recording %s\n", options.record.c_str());
-            return 2;
-        }
-        device.AddSource(game.recorder.get());
-    }
-    return 0;
 }
 
 }  // namespace
@@ -153,7 +47,7 @@ int RunReplayWindowed(const LaunchOptions& given) {
         options.scene = replay.scene;
     }
     WindowedGame game;
-    if (const int code = Start(game, options, true, false, &replay); code != 0) {
+    if (const int code = StartWindowedGame(game, options, true, false, &replay); code != 0) {
         return code;
     }
     engine::Runtime& rt = *game.runtime;
@@ -182,7 +76,7 @@ int RunWindowed(const LaunchOptions& options) {
         return RunReplayWindowed(options);
     }
     WindowedGame game;
-    if (const int code = Start(game, options, false, false); code != 0) {
+    if (const int code = StartWindowedGame(game, options, false, false); code != 0) {
         return code;
     }
     engine::Runtime& rt = *game.runtime;
@@ -218,7 +112,7 @@ int RunScreenshot(const LaunchOptions& options) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
     WindowedGame game;
-    if (const int code = Start(game, options, true, true); code != 0) {
+    if (const int code = StartWindowedGame(game, options, true, true); code != 0) {
         return code;
     }
     engine::Runtime& rt = *game.runtime;

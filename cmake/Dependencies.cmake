@@ -1,6 +1,11 @@
 # Every library of the project comes from the Debian archive (scripts/install-deps); nothing is
 # downloaded at build time.
 
+if(EMSCRIPTEN)
+  include(WebDependencies)
+  return()
+endif()
+
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(fmt 9 CONFIG REQUIRED)

@@ -11,6 +11,13 @@ target_compile_options(sr_options INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtu
 if(SR_WARNINGS_AS_ERRORS)
   target_compile_options(sr_options INTERFACE -Werror)
 endif()
+if(EMSCRIPTEN)
+  # The browser toolchain: exceptions caught as on the desktop (the runtime catches what a
+  # component throws), and the C++20 coroutine names its standard library lacks.
+  add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+  add_link_options(-fexceptions)
+  include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/engine/compat/web)
+endif()
 if(SR_SANITIZE)
   list(JOIN SR_SANITIZE "," _sr_sanitizers)
   target_compile_options(sr_options INTERFACE -fsanitize=${_sr_sanitizers} -fno-omit-frame-pointer

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "engine/core/Threads.h"
+
 namespace engine {
 
 namespace {
@@ -30,7 +32,7 @@ AudioClip::AudioClip(int frequency, int channels, size_t frames,
     : m_frequency(frequency),
       m_channels(channels),
       m_frames(frames),
-      m_pending(std::async(std::launch::async, std::move(render)).share()),
+      m_pending(RunInBackground(std::move(render)).share()),
       m_id(NextClipId()) {}
 
 const std::vector<float>& AudioClip::Samples() const {

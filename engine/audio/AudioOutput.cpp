@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +17,15 @@
 
 namespace engine {
 
+namespace {
+#ifdef __EMSCRIPTEN__
+// The browser's OpenAL has no loopback device.
+using RenderSamplesFn = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
+#else
+using RenderSamplesFn = LPALCRENDERSAMPLESSOFT;
+#endif
+}  // namespace
+
 struct AudioOutput::Impl {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
@@ -22,7 +33,7 @@ struct AudioOutput::Impl {
     bool floatRender = false;
     int frequency = 0;
     std::string name;
-    LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+    RenderSamplesFn renderSamples = nullptr;
 
     struct Buffer {
         std::weak_ptr<AudioClip> clip;
@@ -62,6 +73,10 @@ struct AudioOutput::Impl {
     }
 
     void OpenLoopback(int rate) {
+#ifdef __EMSCRIPTEN__
+        (void)rate;
+        Log::Warning("OpenAL offers no loopback device; no sound is rendered");
+#else
         if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
             Log::Warning("OpenAL offers no loopback device; no sound is rendered");
             return;
@@ -99,6 +114,7 @@ struct AudioOutput::Impl {
         loopback = true;
         frequency = rate;
         name = "loopback";
+#endif
     }
 
     ALuint BufferFor(const std::shared_ptr<AudioClip>& clip) {

@@ -1,7 +1,11 @@
 #include "engine/core/Application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <thread>
@@ -12,6 +16,31 @@
 extern char** environ;
 
 namespace engine {
+
+#ifdef __EMSCRIPTEN__
+
+// A new tab of the page's browser, given the address as one string. With "noopener" the
+// browser tells nothing back, so only a refusal that throws is seen.
+// clang-format off
+EM_JS(int, sr_open_in_new_tab, (const char* url), {
+    try {
+        window.open(UTF8ToString(url), "_blank", "noopener");
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
+bool SystemUrlOpener::Open(const std::string& url) {
+    if (!sr_open_in_new_tab(url.c_str())) {
+        Log::Warning(Format("Could not start the browser for '{0}'", url));
+        return false;
+    }
+    return true;
+}
+
+#else
 
 bool SystemUrlOpener::Open(const std::string& url) {
     std::string program = "xdg-open";
@@ -28,6 +57,8 @@ bool SystemUrlOpener::Open(const std::string& url) {
     }).detach();
     return true;
 }
+
+#endif
 
 bool IsOpenableUrl(std::string_view url, std::string& why) {
     auto startsWith = [&](std::string_view prefix) {

@@ -22,6 +22,22 @@ FileFaultHook& Hook() {
     return hook;
 }
 
+FileCommitHook& CommitHook() {
+    static FileCommitHook hook;
+    return hook;
+}
+
+void Committed(const std::filesystem::path& file, std::string_view bytes) {
+    FileCommitHook hook;
+    {
+        std::lock_guard lock(HookMutex());
+        hook = CommitHook();
+    }
+    if (hook) {
+        hook(file, bytes);
+    }
+}
+
 int Fault(FileWriteStep step, const std::filesystem::path& file) {
     std::lock_guard lock(HookMutex());
     return Hook() ? Hook()(step, file) : 0;
@@ -32,6 +48,11 @@ std::string Describe(int error) {
 }
 
 }  // namespace
+
+void SetFileCommitHook(FileCommitHook hook) {
+    std::lock_guard lock(HookMutex());
+    CommitHook() = std::move(hook);
+}
 
 void SetFileFaultHook(FileFaultHook hook) {
     std::lock_guard lock(HookMutex());
@@ -99,6 +120,7 @@ FileWriteResult WriteFileAtomically(const std::filesystem::path& file, std::stri
             ::close(dir);
         }
     }
+    Committed(file, bytes);
     return {};
 }
 

@@ -31,6 +31,12 @@ struct AtomicWriteOptions {
 FileWriteResult WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                                     const AtomicWriteOptions& options = {});
 
+// Called after each atomic write that succeeded, with the file and its new content: the browser
+// build keeps the stored files in the page's storage this way. Null removes the hook.
+using FileCommitHook =
+    std::function<void(const std::filesystem::path& file, std::string_view bytes)>;
+void SetFileCommitHook(FileCommitHook hook);
+
 // For tests: called before each step of every atomic write; a non-zero errno makes that step
 // fail with it (ENOSPC at Write writes half the bytes first, as a full disk does; EROFS or
 // EACCES at Open stand for a read-only folder). Null removes the hook.

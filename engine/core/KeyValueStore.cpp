@@ -2,10 +2,10 @@
 
 #include "engine/core/AtomicFile.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -192,8 +192,7 @@ void KeyValueStore::Set(std::string_view key, Value value) {
         // Floats by their bits: 0.0 == -0.0, and NaN != NaN.
         const float* oldFloat = std::get_if<float>(&it->second);
         const float* newFloat = std::get_if<float>(&value);
-        const bool same = oldFloat && newFloat ? std::bit_cast<uint32_t>(*oldFloat) ==
-                                                     std::bit_cast<uint32_t>(*newFloat)
+        const bool same = oldFloat && newFloat ? std::memcmp(oldFloat, newFloat, sizeof(float)) == 0
                                                : it->second == value;
         if (same) {
             return;

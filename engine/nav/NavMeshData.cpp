@@ -6,11 +6,28 @@
 #include <Recast.h>
 
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "engine/nav/NavMeshGeometry.h"
 
 namespace engine {
+
+namespace {
+
+// Recast releases before 1.6 report nothing from rasterising (it cannot fail there); the
+// browser build links one of those.
+template <typename... Args>
+bool Rasterize(Args&&... args) {
+    if constexpr (std::is_void_v<decltype(rcRasterizeTriangles(args...))>) {
+        rcRasterizeTriangles(args...);
+        return true;
+    } else {
+        return rcRasterizeTriangles(args...);
+    }
+}
+
+}  // namespace
 
 static_assert(sizeof(dtPolyRef) <= sizeof(uint64_t));
 
@@ -86,8 +103,8 @@ std::shared_ptr<NavMeshData> NavMeshData::Bake(const NavMeshGeometry& geometry,
             areas[static_cast<size_t>(i)] = RC_NULL_AREA;
         }
     }
-    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *solid,
-                              cfg.walkableClimb)) {
+    if (!Rasterize(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *solid,
+                   cfg.walkableClimb)) {
         error = "the triangles could not be rasterised";
         return nullptr;
     }

@@ -127,10 +127,16 @@ void SdlEventPump::Translate(const SDL_Event& e, DeviceInput& input) {
             m_app.quitRequested = true;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // A hidden window (a page in a tab behind others, a minimised window) is out of
+            // play as one without the focus is.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 m_app.focused = false;
                 ReleaseEverything(input);
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                       e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                       e.window.event == SDL_WINDOWEVENT_RESTORED) {
                 m_app.focused = true;
             } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 UpdateSize();

@@ -55,8 +55,7 @@ private:
     SdlWindow* m_window;
     bool m_controllersReady = false;
     std::set<KeyCode> m_held;
-    std::map<int64_t, int> m_fingers;  // SDL finger id → our finger id
-    int m_nextFinger = 0;
+    std::map<int64_t, int> m_fingers;             // SDL finger id → our finger id
     std::map<int32_t, Controller> m_controllers;  // by SDL instance id
 };
 

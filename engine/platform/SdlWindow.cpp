@@ -9,9 +9,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL2.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -32,7 +39,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
     }
     w->m_context = SDL_GL_CreateContext(w->m_window);
     if (!w->m_context) {
+#ifdef __EMSCRIPTEN__
+        error = std::string("no WebGL2 context: ") + SDL_GetError();
+#else
         error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+#endif
         SDL_DestroyWindow(w->m_window);
         w->m_window = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

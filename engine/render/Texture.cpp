@@ -6,6 +6,8 @@
 #include <future>
 #include <mutex>
 
+#include "engine/core/Threads.h"
+
 namespace engine {
 
 namespace {
@@ -34,7 +36,7 @@ std::shared_ptr<Texture> Texture::Deferred(int width, int height,
     tex->m_width = std::max(0, width);
     tex->m_height = std::max(0, height);
     tex->m_pending = std::make_shared<Pending>();
-    tex->m_pending->pixels = std::async(std::launch::async, std::move(make));
+    tex->m_pending->pixels = RunInBackground(std::move(make));
     return tex;
 }
 

@@ -1,7 +1,11 @@
 #include "engine/services/Reachability.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
+#endif
 
 #include <atomic>
 
@@ -19,6 +23,20 @@ void Reachability::SetOverride(std::optional<NetworkReachability> value) {
     g_override = value ? static_cast<int>(*value) : -1;
 }
 
+#ifdef __EMSCRIPTEN__
+
+// What the browser knows: whether it is on a network at all.
+// clang-format off
+EM_JS(int, sr_browser_online, (), { return navigator.onLine ? 1 : 0; });
+// clang-format on
+
+NetworkReachability Reachability::Probe() {
+    return sr_browser_online() ? NetworkReachability::ReachableViaLocalAreaNetwork
+                               : NetworkReachability::NotReachable;
+}
+
+#else
+
 NetworkReachability Reachability::Probe() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) {
@@ -33,6 +51,8 @@ NetworkReachability Reachability::Probe() {
     return up ? NetworkReachability::ReachableViaLocalAreaNetwork
               : NetworkReachability::NotReachable;
 }
+
+#endif
 
 NetworkReachability Reachability::InternetReachability() {
     if (const int forced = g_override.load(); forced >= 0) {

@@ -8,6 +8,7 @@
 #include <random>
 #include <thread>
 
+#include "engine/core/FloatChars.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Runtime.h"
@@ -28,7 +29,7 @@ double ReadSetting(const ProjectSettings& settings, const char* key, double fall
         return fallback;
     }
     double value = 0.0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [ptr, ec] = FloatFromChars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || ptr != text.data() + text.size() || value < min || value > max) {
         Log::Warning(
             Format("settings: /values/{0}: '{1}' is not a number from {2} to {3}; using "
@@ -98,39 +99,49 @@ struct SimulatedAdvertising::Core : std::enable_shared_from_this<Core> {
                 return;
             }
             const uint64_t target = requested;
-            for (;;) {
-                auto next =
-                    std::min_element(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
-                        return a.due < b.due || (a.due == b.due && a.sequence < b.sequence);
-                    });
-                if (next == jobs.end() || next->due > workerNow + 1e-9) {
-                    break;
-                }
-                Job job = std::move(*next);
-                jobs.erase(next);
-                lock.unlock();
-                job.run();
-                lock.lock();
-            }
+            RunDueJobs(lock);
             done = target;
             wake.notify_all();
+        }
+    }
+
+    // Runs every job due by `workerNow`, in order, without the lock held during a job.
+    void RunDueJobs(std::unique_lock<std::mutex>& lock) {
+        for (;;) {
+            auto next = std::min_element(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+                return a.due < b.due || (a.due == b.due && a.sequence < b.sequence);
+            });
+            if (next == jobs.end() || next->due > workerNow + 1e-9) {
+                break;
+            }
+            Job job = std::move(*next);
+            jobs.erase(next);
+            lock.unlock();
+            job.run();
+            lock.lock();
         }
     }
 
     // Runs `run` on the service's thread `delay` seconds from now. Callers hold no lock.
     void Schedule(double delay, std::function<void()> run) {
         std::lock_guard lock(mutex);
-        const double now = std::this_thread::get_id() == workerId ? workerNow : RuntimeNow();
+        const bool fromJob = runningInline || std::this_thread::get_id() == workerId;
+        const double now = fromJob ? workerNow : RuntimeNow();
         jobs.push_back({now + delay, ++sequence, std::move(run)});
     }
 
     void AdvanceTo(double now) {
         std::unique_lock lock(mutex);
+        workerNow = now;
         if (jobs.empty()) {
-            workerNow = now;
             return;
         }
-        workerNow = now;
+        if (!options.ownThread) {
+            runningInline = true;
+            RunDueJobs(lock);
+            runningInline = false;
+            return;
+        }
         ++requested;
         wake.notify_all();
         wake.wait(lock, [&] { return done == requested; });
@@ -151,6 +162,7 @@ struct SimulatedAdvertising::Core : std::enable_shared_from_this<Core> {
     uint64_t done = 0;
     double workerNow = 0.0;
     bool stopping = false;
+    bool runningInline = false;
     std::thread::id workerId;
 
     // Guarded by `mutex`.
@@ -398,6 +410,9 @@ SimulatedAdvertising::SimulatedAdvertising(SimulatedAdsOptions options)
     : m_core(std::make_shared<Core>(std::move(options))) {
     m_core->rewarded = std::make_unique<Core::Rewarded>(*m_core);
     m_core->workerNow = RuntimeNow();
+    if (!m_core->options.ownThread) {
+        return;
+    }
     std::thread worker([core = m_core.get()] { core->Run(); });
     {
         std::lock_guard lock(m_core->mutex);
@@ -407,6 +422,9 @@ SimulatedAdvertising::SimulatedAdvertising(SimulatedAdsOptions options)
 }
 
 SimulatedAdvertising::~SimulatedAdvertising() {
+    if (!m_worker.joinable()) {
+        return;
+    }
     {
         std::lock_guard lock(m_core->mutex);
         m_core->stopping = true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/RuntimeModule.h"
+#include "engine/core/Threads.h"
 #include "engine/services/Advertising.h"
 
 namespace engine {
@@ -21,6 +22,9 @@ struct SimulatedAdsOptions {
     double closableAfter = 3.0;   // seconds before a full-screen card can be closed
     double rewardedLength = 5.0;  // seconds a rewarded video must run to earn its reward
     uint32_t seed = 1;            // decides which loads fail
+    // Raise notifications on a thread of the service's own; without one (a build without
+    // threads), the frame's end raises them on the main thread, at the same frames.
+    bool ownThread = kHasThreads;
 
     // Reads the "ads.simulated.*" settings; a bad value is reported and the default kept.
     static SimulatedAdsOptions FromSettings(const ProjectSettings& settings);
@@ -50,9 +54,11 @@ struct AdScreenState {
 
 // An advertising service that serves its own advertisements: loads take `loadDelay` seconds of
 // the runtime's real-time clock and succeed at `fillRate`; notifications are raised on the
-// service's own thread. At the end of each frame the service's thread is brought up to the
-// frame's time and the frame waits until it has raised what fell due, so a run on the simulated
-// clock sees every notification in the same frame every time.
+// service's own thread (or, without `ownThread`, at the frame's end on the main thread; either
+// way the game hands them to its main thread as a real SDK's would need). At the end of each
+// frame the service's thread is brought up to the frame's time and the frame waits until it
+// has raised what fell due, so a run on the simulated clock sees every notification in the
+// same frame every time.
 //
 // Its screens are state only (Screen()); whatever draws them calls PressClose and
 // PressAdvertisement for the player.

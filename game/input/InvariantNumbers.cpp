@@ -5,6 +5,8 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/core/FloatChars.h"
+
 namespace Korvex {
 
 namespace {
@@ -58,8 +60,7 @@ std::string FormatInvariantFloat(float value) {
         return value > 0.0f ? "Infinity" : "-Infinity";
     }
     char buffer[32];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 7);
+    const auto result = engine::FloatToChars(buffer, buffer + sizeof(buffer), value, 7);
     std::string out(buffer, result.ptr);
     for (char& c : out) {
         if (c == 'e') {
@@ -88,11 +89,11 @@ std::optional<float> ParseInvariantFloat(std::string_view text) {
     }
     const char* end = s.data() + s.size();
     float value = 0.0f;
-    auto [ptr, ec] = std::from_chars(s.data(), end, value, std::chars_format::general);
+    auto [ptr, ec] = engine::FloatFromChars(s.data(), end, value);
     if (ec == std::errc::result_out_of_range) {
         // Too small for a float reads as 0 (or a denormal); too large is no number.
         double wide = 0.0;
-        auto [wptr, wec] = std::from_chars(s.data(), end, wide, std::chars_format::general);
+        auto [wptr, wec] = engine::FloatFromChars(s.data(), end, wide);
         if (wec != std::errc() || wptr != end ||
             std::fabs(wide) > static_cast<double>(std::numeric_limits<float>::max())) {
             return std::nullopt;

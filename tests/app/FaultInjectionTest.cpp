@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/KeyValueStore.h"
@@ -47,7 +49,10 @@ protected:
             return step == f.step && target == file ? f.error : 0;
         });
     }
-    void TearDown() override { SetFileFaultHook(nullptr); }
+    void TearDown() override {
+        SetFileFaultHook(nullptr);
+        SetFileCommitHook(nullptr);
+    }
 };
 
 TEST_P(FaultInjectionTest, StoredSettingsKeepTheOldOrTheNewContentAndReportTheFailure) {
@@ -58,6 +63,13 @@ TEST_P(FaultInjectionTest, StoredSettingsKeepTheOldOrTheNewContentAndReportTheFa
     ASSERT_TRUE(store.Flush());
     const std::string old = Read(file);
 
+    // What a copy of the stored files (the browser's storage) is given.
+    std::vector<std::string> copies;
+    SetFileCommitHook([&](const fs::path& f, std::string_view bytes) {
+        if (f == file) {
+            copies.emplace_back(bytes);
+        }
+    });
     Inject(file);
     store.SetInt("levelReached", 5);
     EXPECT_FALSE(store.Flush()) << GetParam().what;
@@ -66,10 +78,14 @@ TEST_P(FaultInjectionTest, StoredSettingsKeepTheOldOrTheNewContentAndReportTheFa
     EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
     EXPECT_EQ(KeyValueStore(file).GetInt("levelReached", 0), 4);
     EXPECT_EQ(store.GetInt("levelReached", 0), 5) << "progress is kept in memory";
+    EXPECT_TRUE(copies.empty()) << "a failed write reaches no copy";
 
     SetFileFaultHook(nullptr);
     EXPECT_TRUE(store.Flush()) << "the next flush writes what the failed one could not";
     EXPECT_EQ(KeyValueStore(file).GetInt("levelReached", 0), 5);
+    SetFileCommitHook(nullptr);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0], Read(file)) << "the copy has the whole new content";
 }
 
 TEST_P(FaultInjectionTest, TheGameServicesFileKeepsTheOldOrTheNewContent) {

@@ -1,12 +1,11 @@
 #include "engine/render/gl/GlCanvasRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Texture.h"
+#include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/GlShaderSources.h"
 #include "engine/ui/Canvas.h"

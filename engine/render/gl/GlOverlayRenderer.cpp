@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/render/gl/GlApi.h"
 #include "engine/ui/BuiltinFonts.h"
 #include "engine/ui/Overlay.h"
 
@@ -48,7 +49,7 @@ bool GlOverlayRenderer::Init() {
     if (m_fonts.empty()) {
         m_fonts.emplace_back(13.0f, io.Fonts->AddFontDefault());
     }
-    m_backend = ImGui_ImplOpenGL3_Init("#version 330 core");
+    m_backend = ImGui_ImplOpenGL3_Init(kGlslVersion);
     return m_backend;
 }
 

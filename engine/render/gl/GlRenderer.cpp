@@ -5,7 +5,6 @@
 //   [Output]      copy to the window, read back, PNG
 #include "engine/render/gl/GlRenderer.h"
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleModule.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlCanvasRenderer.h"
 #include "engine/render/gl/GlOverlayRenderer.h"
 #include "engine/render/gl/GlResources.h"

@@ -1,11 +1,10 @@
 #include "engine/render/gl/GlResources.h"
 
-#include <epoxy/gl.h>
-
 #include <vector>
 
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
+#include "engine/render/gl/GlApi.h"
 #include "engine/ui/Font.h"
 
 namespace engine::gl {

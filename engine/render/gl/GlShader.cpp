@@ -1,12 +1,28 @@
 #include "engine/render/gl/GlShader.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 namespace engine::gl {
 
+std::string ShaderForDialect(std::string_view source, std::string_view versionLine) {
+    std::string out(versionLine);
+    out += '\n';
+    if (versionLine.find(" es") != std::string_view::npos) {
+        out += "precision highp float;\nprecision highp int;\nprecision highp sampler2D;\n";
+    }
+    if (source.substr(0, 8) == "#version") {
+        const size_t end = source.find('\n');
+        source = end == std::string_view::npos ? std::string_view{} : source.substr(end + 1);
+    }
+    out += source;
+    return out;
+}
+
 namespace {
 
-GLuint Compile(GLenum kind, const char* source, std::string& problem) {
+GLuint Compile(GLenum kind, const char* given, std::string& problem) {
+    const std::string text = ShaderForDialect(given, kGlslVersion);
+    const char* source = text.c_str();
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);

@@ -2,11 +2,17 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace engine::gl {
 
-// A linked GL program. Compile problems are kept as text (shader sources are ours, so a
-// failure is a programmer's mistake that the renderer reports once).
+// Our shaders are written for GLSL 3.30 core; this gives `source` the first line `versionLine`
+// instead, with the default precisions GLSL ES needs when that line names an ES version.
+std::string ShaderForDialect(std::string_view source, std::string_view versionLine);
+
+// A linked GL program, built from GLSL 3.30 core sources in this build's dialect. Compile problems
+// are kept as text (shader sources are ours, so a failure is a programmer's mistake that the
+// renderer reports once).
 class GlShader {
 public:
     GlShader() = default;

@@ -154,6 +154,29 @@ TEST_F(EventPump, LosingFocusReleasesWhatIsHeldAndIsReported) {
     EXPECT_TRUE(app.quitRequested);
 }
 
+// A page sent behind another tab is hidden without always losing the focus first.
+TEST_F(EventPump, AHiddenWindowIsOutOfPlayUntilShownAgain) {
+    const struct {
+        Uint8 away, back;
+    } cases[] = {{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
+                 {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}};
+    for (const auto& c : cases) {
+        Key(SDLK_a, true);
+        input.OnFrameStart();
+        ASSERT_TRUE(input.GetKey(KeyCode::A));
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = c.away;
+        Send(e);
+        EXPECT_FALSE(app.focused) << int(c.away);
+        input.OnFrameStart();
+        EXPECT_FALSE(input.GetKey(KeyCode::A)) << int(c.away);
+        e.window.event = c.back;
+        Send(e);
+        EXPECT_TRUE(app.focused) << int(c.back);
+    }
+}
+
 TEST_F(EventPump, FingersGetTheLowestFreeNumbers) {
     auto finger = [&](Uint32 type, SDL_FingerID id) {
         SDL_Event e{};

@@ -42,9 +42,11 @@ struct Journal {
 };
 
 // Loads take 0.5 s, full-screen cards can be closed after 2 s, a rewarded video runs 3 s;
-// frames are 0.1 s.
-class SimulatedAdvertisingTest : public ::testing::Test {
+// frames are 0.1 s. Every case runs with the service on its own thread and without one (the
+// browser build's variant): what the game sees, and when, is the same.
+class SimulatedAdvertisingTest : public ::testing::TestWithParam<bool> {
 protected:
+    bool OwnThread() const { return GetParam(); }
     void SetUp() override { Start(1.0); }
     void Start(double fillRate) {
         h.reset();
@@ -54,6 +56,7 @@ protected:
         o.rewardedLength = 3.0;
         o.fillRate = fillRate;
         o.failureMessage = "No fill for you";
+        o.ownThread = OwnThread();
         HarnessOptions ho;
         ho.frameSeconds = 0.1;
         ho.setup = [&](Runtime& rt) {
@@ -81,7 +84,7 @@ protected:
     std::atomic<bool> raisedOnMain{false};
 };
 
-TEST_F(SimulatedAdvertisingTest, ABannerLoadsAfterTheDelayAndItsEventReachesTheMainThread) {
+TEST_P(SimulatedAdvertisingTest, ABannerLoadsAfterTheDelayAndItsEventReachesTheMainThread) {
     auto banner = ads->CreateBanner("banner-unit", AdSize::Banner(), AdPosition::Bottom);
     banner->OnAdLoaded.Subscribe(Note<>("loaded"));
     banner->LoadAd(AdRequest{});
@@ -95,7 +98,7 @@ TEST_F(SimulatedAdvertisingTest, ABannerLoadsAfterTheDelayAndItsEventReachesTheM
     ASSERT_EQ(journal.Entries().size(), 1u);
     EXPECT_EQ(journal.Entries()[0].frame, requested + 6) << "the same frame on every run";
     EXPECT_TRUE(journal.Entries()[0].onMainThread);
-    EXPECT_FALSE(raisedOnMain) << "the service raises its events on its own thread";
+    EXPECT_EQ(raisedOnMain, !OwnThread()) << "where the service raises its events";
 
     banner->Hide();
     const AdScreenState s = ads->Screen();
@@ -109,7 +112,7 @@ TEST_F(SimulatedAdvertisingTest, ABannerLoadsAfterTheDelayAndItsEventReachesTheM
     EXPECT_TRUE(ads->Screen().banners.empty());
 }
 
-TEST_F(SimulatedAdvertisingTest, AnInterstitialIsShownOnceAndClosesOnlyWhenClosable) {
+TEST_P(SimulatedAdvertisingTest, AnInterstitialIsShownOnceAndClosesOnlyWhenClosable) {
     auto ad = ads->CreateInterstitial("full-unit");
     ad->OnAdClosed.Subscribe(Note<>("closed"));
     ad->Show();
@@ -129,10 +132,10 @@ TEST_F(SimulatedAdvertisingTest, AnInterstitialIsShownOnceAndClosesOnlyWhenClosa
     EXPECT_EQ(ads->Screen().card, AdScreenState::Card::None);
     h->RunFrames(2);
     EXPECT_EQ(journal.Events(), std::vector<std::string>{"closed"});
-    EXPECT_FALSE(raisedOnMain);
+    EXPECT_EQ(raisedOnMain, !OwnThread());
 }
 
-TEST_F(SimulatedAdvertisingTest, ARewardedVideoPaysOnlyWhenWatchedToTheEnd) {
+TEST_P(SimulatedAdvertisingTest, ARewardedVideoPaysOnlyWhenWatchedToTheEnd) {
     RewardBasedVideoAd& video = ads->RewardBasedVideo();
     video.OnAdLoaded.Subscribe(Note<>("loaded"));
     video.OnAdOpening.Subscribe(Note<>("opening"));
@@ -167,10 +170,10 @@ TEST_F(SimulatedAdvertisingTest, ARewardedVideoPaysOnlyWhenWatchedToTheEnd) {
     const auto events = journal.Events();
     EXPECT_EQ(std::vector<std::string>(events.begin() + 5, events.end()),
               (std::vector<std::string>{"loaded", "opening", "started", "rewarded", "closed"}));
-    EXPECT_FALSE(raisedOnMain);
+    EXPECT_EQ(raisedOnMain, !OwnThread());
 }
 
-TEST_F(SimulatedAdvertisingTest, WithoutFillLoadsFailWithTheServiceMessage) {
+TEST_P(SimulatedAdvertisingTest, WithoutFillLoadsFailWithTheServiceMessage) {
     Start(0.0);
     std::string message;
     ads->RewardBasedVideo().OnAdFailedToLoad.Subscribe(
@@ -184,7 +187,7 @@ TEST_F(SimulatedAdvertisingTest, WithoutFillLoadsFailWithTheServiceMessage) {
     EXPECT_FALSE(ads->RewardBasedVideo().IsLoaded());
 }
 
-TEST_F(SimulatedAdvertisingTest, DeliveriesToAGoneOwnerAreDropped) {
+TEST_P(SimulatedAdvertisingTest, DeliveriesToAGoneOwnerAreDropped) {
     int closed = 0;
     auto ad = ads->CreateInterstitial("full-unit");
     ad->OnAdClosed.Subscribe(relay->Wrap<>([&] { ++closed; }));
@@ -199,7 +202,7 @@ TEST_F(SimulatedAdvertisingTest, DeliveriesToAGoneOwnerAreDropped) {
     EXPECT_EQ(closed, 0);
 }
 
-TEST_F(SimulatedAdvertisingTest, InitialisationCompletesLaterOnTheServiceThread) {
+TEST_P(SimulatedAdvertisingTest, InitialisationCompletesLaterOnTheServiceThread) {
     std::atomic<bool> completedOnMain{true};
     std::atomic<bool> completed{false};
     ads->Initialize("app", [&] {
@@ -210,8 +213,13 @@ TEST_F(SimulatedAdvertisingTest, InitialisationCompletesLaterOnTheServiceThread)
     h->RunSeconds(0.3);
     EXPECT_TRUE(ads->IsInitialized());
     EXPECT_TRUE(completed);
-    EXPECT_FALSE(completedOnMain);
+    EXPECT_EQ(completedOnMain, !OwnThread());
 }
+
+INSTANTIATE_TEST_SUITE_P(Variants, SimulatedAdvertisingTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "OwnThread" : "FrameEnd";
+                         });
 
 TEST(SimulatedAdsOptionsTest, SettingsTuneTheServiceAndBadValuesAreNamed) {
     SceneHarness h;

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+
+#include "HeadlessRunner.h"
+
+namespace engine {
+class SdlWindow;
+class Runtime;
+class SdlEventPump;
+class SimulatedClock;
+class InputRecorder;
+class InputReplayer;
+struct Recording;
+namespace gl {
+class GlRenderer;
+}
+}  // namespace engine
+
+namespace range {
+
+// A runtime with a window, its event pump and the GL renderer: what the desktop window, the
+// screenshot runner and the browser build share.
+struct WindowedGame {
+    std::unique_ptr<engine::SdlWindow> window;
+    std::unique_ptr<engine::Runtime> runtime;
+    std::unique_ptr<engine::SdlEventPump> pump;
+    engine::gl::GlRenderer* renderer = nullptr;
+    engine::SimulatedClock* simulated = nullptr;
+    std::unique_ptr<engine::InputRecorder> recorder;
+    std::unique_ptr<engine::InputReplayer> replayer;
+
+    WindowedGame();
+    ~WindowedGame();
+    WindowedGame(const WindowedGame&) = delete;
+    WindowedGame& operator=(const WindowedGame&) = delete;
+};
+
+// Opens the window and starts the game in it on the start scene: on the simulated clock when
+// `simulated` (screenshots, replays), hidden when `hidden`, fed by `replay` instead of the
+// devices when given. Returns 0, or the exit code with the problem printed: 3 when no window
+// or GL context could be had, 2 for bad settings or options, 1 when the scene did not load.
+int StartWindowedGame(WindowedGame& game, const LaunchOptions& options, bool simulated, bool hidden,
+                      engine::Recording* replay = nullptr);
+
+}  // namespace range

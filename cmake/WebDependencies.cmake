@@ -1,0 +1,58 @@
+# The browser build's libraries: built from their sources with Emscripten by scripts/web-deps
+# into a cache folder, and named here by the same targets the desktop build gets from Debian's
+# packages, so no library target needs to know which build it is in.
+
+if(DEFINED ENV{SR_WEB_DEPS})
+  set(_sr_web_deps_default $ENV{SR_WEB_DEPS})
+elseif(DEFINED ENV{XDG_CACHE_HOME})
+  set(_sr_web_deps_default $ENV{XDG_CACHE_HOME}/shooting-range/web-deps)
+else()
+  set(_sr_web_deps_default $ENV{HOME}/.cache/shooting-range/web-deps)
+endif()
+set(SR_WEB_DEPS ${_sr_web_deps_default} CACHE PATH "Folder scripts/web-deps built the libraries in")
+set(_prefix ${SR_WEB_DEPS}/prefix)
+foreach(stamp sdl2 bullet recast pugixml fmt imgui stb)
+  if(NOT EXISTS ${_prefix}/.${stamp}.stamp)
+    message(FATAL_ERROR "The browser build's '${stamp}' library is missing from ${_prefix}: "
+                        "run scripts/install-deps --web (or scripts/web-deps)")
+  endif()
+endforeach()
+
+# sr_web_library(<target> <include dir> [archives...]): an imported library of the cache.
+function(sr_web_library target include)
+  if(ARGN)
+    list(GET ARGN 0 first)
+    add_library(${target} STATIC IMPORTED GLOBAL)
+    set_target_properties(${target} PROPERTIES IMPORTED_LOCATION ${_prefix}/lib/${first})
+    list(REMOVE_AT ARGN 0)
+    foreach(more ${ARGN})
+      target_link_libraries(${target} INTERFACE ${_prefix}/lib/${more})
+    endforeach()
+  else()
+    add_library(${target} INTERFACE IMPORTED GLOBAL)
+  endif()
+  if(include)
+    target_include_directories(${target} SYSTEM INTERFACE ${include})
+  endif()
+endfunction()
+
+add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
+sr_web_library(fmt::fmt ${_prefix}/include libfmt.a)
+sr_web_library(nlohmann_json::nlohmann_json ${_prefix}/include)
+sr_web_library(pugixml::pugixml ${_prefix}/include libpugixml.a)
+sr_web_library(SDL2::SDL2 ${_prefix}/include/SDL2 libSDL2.a)
+sr_web_library(PkgConfig::STB ${_prefix}/include/stb libstb.a)
+sr_web_library(PkgConfig::BULLET ${_prefix}/include/bullet libBulletDynamics.a
+               libBulletCollision.a libLinearMath.a)
+sr_web_library(PkgConfig::IMGUI ${_prefix}/include/imgui libimgui.a)
+target_compile_definitions(PkgConfig::IMGUI INTERFACE IMGUI_IMPL_OPENGL_ES3)
+target_link_libraries(PkgConfig::IMGUI INTERFACE SDL2::SDL2)
+sr_web_library(RecastNavigation::Recast ${_prefix}/include/recastnavigation librecast.a)
+sr_web_library(RecastNavigation::Detour "")
+sr_web_library(RecastNavigation::DetourCrowd "")
+target_link_libraries(RecastNavigation::Detour INTERFACE RecastNavigation::Recast)
+target_link_libraries(RecastNavigation::DetourCrowd INTERFACE RecastNavigation::Recast)
+# OpenGL ES 3 (WebGL2) and OpenAL come with Emscripten itself.
+sr_web_library(PkgConfig::EPOXY "")
+sr_web_library(OpenAL::OpenAL "")
+target_link_options(OpenAL::OpenAL INTERFACE -lopenal)

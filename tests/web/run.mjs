@@ -1,0 +1,206 @@
+// The browser build as a phone's player meets it, in headless Chromium on the software
+// renderer with a phone's screen and touch. The thumb only ever sends touch events; what it
+// reads of the game comes from the page's read-only state (window.shootingRange.state()).
+//
+//   node tests/web/run.mjs [--site build/web/site] [--out build/web/test-output] [--only NAME]
+//
+// Cases: a first level played to the end with the progress kept over a reload; the game
+// without page storage; a browser without WebGL2; content that fails to download.
+import fs from 'node:fs';
+import path from 'node:path';
+import {
+  PHONE, expectPicture, frames, gameState, launchBrowser, openGame, phonePage, pictureStats,
+  repository, serve, waitFor,
+} from './harness.mjs';
+import { Aimer, Thumb } from './thumb.mjs';
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 && args[i + 1] ? args[i + 1] : fallback;
+};
+const site = path.resolve(option('--site', path.join(repository, 'build', 'web', 'site')));
+const out = path.resolve(option('--out', path.join(repository, 'build', 'web', 'test-output')));
+const only = option('--only', null);
+fs.mkdirSync(out, { recursive: true });
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// Sits through a full-screen advertisement and closes it once it may be closed, as a player
+// does; returns the state after it.
+async function closeAdvertisements(page, thumb, seconds = 60) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const state = await gameState(page);
+    if (state.ad === 'none') return state;
+    check(Date.now() < end, 'an advertisement stayed open for ' + seconds + ' s');
+    const close = thumb.control(state, 'Service Screens/Card/Close');
+    if (close && close.reachable) await thumb.tapControl(state, 'Service Screens/Card/Close');
+    await frames(page, 30);
+  }
+}
+
+const cases = {
+  // Home, the level select, the briefing and level 1 played by touch to its end; level 2 is
+  // open afterwards, and still open after the page is reloaded.
+  async playFirstLevelAndReload(browser, url, report) {
+    const page = await phonePage(browser);
+    report.homeMs = await openGame(page, url);
+    const thumb = new Thumb(page);
+
+    let state = await waitFor(page, 'the home screen', (s) => s.scene === 'Home' && thumb.control(s, 'Canvas/Play'));
+    await frames(page, 10);
+    const home = await page.screenshot({ path: path.join(out, 'home.png') });
+    expectPicture(await pictureStats(browser, home), 'the home screen');
+    check(state.screen.width === PHONE.width * PHONE.deviceScaleFactor,
+      'the canvas draws at the device pixel ratio: ' + JSON.stringify(state.screen));
+
+    await thumb.tapControl(state, 'Canvas/Play');
+    state = await waitFor(page, 'the level select', (s) => s.scene === 'LevelSelection' && thumb.control(s, 'Canvas/Levels/1'));
+    check(!state.progress.levelsOpen.includes(2), 'level 2 is locked on a new phone');
+    await frames(page, 10);
+    state = await gameState(page);
+    await thumb.tapControl(state, 'Canvas/Levels/1');
+    state = await waitFor(page, 'the briefing', (s) => s.scene === 'Level' && thumb.control(s, 'Canvas/Information_pop/Panel/OK'), 120);
+    await frames(page, 10);
+    state = await gameState(page);
+    await thumb.tapControl(state, 'Canvas/Information_pop/Panel/OK');
+
+    // The countdown, then play: aim and fire until the level is complete.
+    state = await waitFor(page, 'the fire button', (s) => thumb.control(s, 'Canvas/HUD/Fire') && s.targets.length > 0, 60);
+    const aimer = new Aimer(thumb);
+    const started = Date.now();
+    let playShot = false;
+    for (;;) {
+      state = await gameState(page);
+      if (thumb.control(state, 'Canvas/LevelComplate_pop/Panel/Normal/Next')) break;
+      check(!thumb.control(state, 'Canvas/Levelfail_pop/Panel/Home'), 'level 1 was lost after ' + aimer.shots + ' shots');
+      check(!thumb.control(state, 'Canvas/Continues_pop/Panel/Watch'), 'level 1 ran out of bullets or time after ' + aimer.shots + ' shots');
+      check(Date.now() - started < 240000, 'level 1 is not done after four minutes (' + aimer.shots + ' shots)');
+      if (state.ad !== 'none' || !thumb.control(state, 'Canvas/HUD/Fire')) {
+        await frames(page, 5);
+        continue;
+      }
+      const did = await aimer.step(state);
+      if (!playShot && did === 'aim') {
+        playShot = true;
+        const play = await page.screenshot({ path: path.join(out, 'play.png') });
+        expectPicture(await pictureStats(browser, play), 'the level in play');
+      }
+      if (did === 'fire') await frames(page, 20);
+      if (did === 'none') await frames(page, 5);
+    }
+    report.shots = aimer.shots;
+    report.levelSeconds = Math.round((Date.now() - started) / 100) / 10;
+    state = await closeAdvertisements(page, thumb);
+    await frames(page, 10);
+    await page.screenshot({ path: path.join(out, 'complete.png') });
+    state = await gameState(page);
+    check(state.progress.levelReached >= 2, 'the stored progress says level ' + state.progress.levelReached);
+
+    await thumb.tapControl(state, 'Canvas/LevelComplate_pop/Panel/Normal/Home');
+    state = await waitFor(page, 'the home screen', (s) => s.scene === 'Home' && thumb.control(s, 'Canvas/Play'), 60);
+    await frames(page, 10);
+    state = await closeAdvertisements(page, thumb);
+    await thumb.tapControl(state, 'Canvas/Play');
+    state = await waitFor(page, 'the level select', (s) => s.scene === 'LevelSelection' && s.progress.levelsOpen.length > 0);
+    check(state.progress.levelsOpen.includes(2), 'level 2 is open: ' + JSON.stringify(state.progress));
+
+    // A reload keeps it.
+    report.reloadMs = await openGame(page, url);
+    state = await waitFor(page, 'the home screen after the reload', (s) => s.scene === 'Home' && thumb.control(s, 'Canvas/Play'));
+    check(state.progress.levelReached >= 2, 'after the reload the progress says level ' + state.progress.levelReached);
+    await frames(page, 10);
+    state = await gameState(page);
+    await thumb.tapControl(state, 'Canvas/Play');
+    state = await waitFor(page, 'the level select after the reload', (s) => s.scene === 'LevelSelection' && s.progress.levelsOpen.length > 0);
+    check(state.progress.levelsOpen.includes(2), 'level 2 is open after the reload: ' + JSON.stringify(state.progress));
+    const stored = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('shooting-range:')));
+    check(stored.length > 0, 'the page storage holds the game\'s files');
+    report.storedFiles = stored;
+    await page.close();
+  },
+
+  // A private window without storage: the game runs, says once that it will not save.
+  async withoutStorage(browser, url) {
+    const page = await phonePage(browser);
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'localStorage', {
+        get() { throw new DOMException('The page may not use storage', 'SecurityError'); },
+      });
+    });
+    await openGame(page, url);
+    const thumb = new Thumb(page);
+    let state = await waitFor(page, 'the home screen', (s) => s.scene === 'Home' && thumb.control(s, 'Canvas/Play'));
+    const notice = await page.evaluate(() => window.shootingRange.notice);
+    check(notice && /not be saved/.test(notice), 'the page says progress is not saved: ' + notice);
+    await thumb.tapControl(state, 'Canvas/Play');
+    state = await waitFor(page, 'the level select', (s) => s.scene === 'LevelSelection');
+    const said = page.consoleLines.filter((l) => /not be saved/.test(l)).length;
+    check(said === 1, 'said once, not ' + said + ' times');
+    await page.close();
+  },
+
+  // No WebGL2: a clear message instead of a blank canvas.
+  async withoutWebGL2(browser, url) {
+    const page = await phonePage(browser);
+    await page.evaluateOnNewDocument(() => {
+      const original = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : original.call(this, kind, ...rest);
+      };
+    });
+    await page.goto(url);
+    await page.waitForFunction(() => window.shootingRange && window.shootingRange.failure, { timeout: 30000 });
+    const shown = await page.evaluate(() => document.getElementById('failure').hidden ? '' : document.getElementById('failure').innerText);
+    check(/WebGL2/.test(shown), 'the page names WebGL2: ' + shown);
+    await page.close();
+  },
+
+  // The content does not arrive: the page says which file and why.
+  async contentDownloadFails(browser, url) {
+    const page = await phonePage(browser);
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (request.url().endsWith('/shooting-range.data')) {
+        request.respond({ status: 404, contentType: 'text/plain', body: 'not found' });
+      } else {
+        request.continue();
+      }
+    });
+    await page.goto(url);
+    await page.waitForFunction(() => window.shootingRange && window.shootingRange.failure, { timeout: 30000 });
+    const failure = await page.evaluate(() => window.shootingRange.failure);
+    check(/shooting-range\.data/.test(failure) && /404/.test(failure), 'the page names the file and the answer: ' + failure);
+    await page.close();
+  },
+};
+
+const server = await serve(site);
+const browser = await launchBrowser();
+let failed = 0;
+const reports = {};
+try {
+  for (const [name, run] of Object.entries(cases)) {
+    if (only && name !== only) continue;
+    const report = {};
+    const start = Date.now();
+    try {
+      await run(browser, server.url, report);
+      reports[name] = { ok: true, seconds: (Date.now() - start) / 1000, ...report };
+      console.log('ok    ' + name + ' ' + JSON.stringify(reports[name]));
+    } catch (e) {
+      failed += 1;
+      reports[name] = { ok: false, error: e.message };
+      console.log('FAIL  ' + name + ': ' + e.message);
+    }
+  }
+} finally {
+  await browser.close();
+  server.stop();
+}
+fs.writeFileSync(path.join(out, 'report.json'), JSON.stringify(reports, null, 2) + '\n');
+console.log(failed ? failed + ' browser case(s) failed' : 'all browser cases passed; screenshots in ' + out);
+process.exit(failed ? 1 : 0);
