@@ -44,13 +44,17 @@ void AddControl(json& controls, const engine::GameObject& go) {
     const std::string path = PathOf(go);
     const engine::Rect r = rect->ScreenRectFromTop();
     engine::Vector2 centre;
-    const bool reachable = static_cast<bool>(engine::PointerScript::Locate(path, centre));
-    controls.push_back({{"path", path},
-                        {"x", std::lround(r.x)},
-                        {"y", std::lround(r.y)},
-                        {"width", std::lround(r.width)},
-                        {"height", std::lround(r.height)},
-                        {"reachable", reachable}});
+    const engine::PointerResult reach = engine::PointerScript::Locate(path, centre);
+    json control = {{"path", path},
+                    {"x", std::lround(r.x)},
+                    {"y", std::lround(r.y)},
+                    {"width", std::lround(r.width)},
+                    {"height", std::lround(r.height)},
+                    {"reachable", static_cast<bool>(reach)}};
+    if (!reach) {
+        control["problem"] = reach.problem;
+    }
+    controls.push_back(std::move(control));
 }
 
 json Targets() {

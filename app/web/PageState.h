@@ -18,9 +18,9 @@ namespace range {
 //    "ad": "none" | "interstitial" | "rewarded"}
 // Controls are the shown, interactable buttons and the on-screen controls that take presses
 // (rectangles in drawable pixels from the top-left; `reachable` when a press at the centre
-// reaches the control, not something over it); targets are the standing ones, their aim points
-// in drawable pixels from the top-left with the distance in metres, and the radius in pixels.
-// Reading it changes nothing.
+// reaches the control, else `problem` says what is over it); targets are the standing ones, their
+// aim points in drawable pixels from the top-left with the distance in metres, and the radius in
+// pixels. Reading it changes nothing.
 std::string PageStateJson(engine::Runtime& runtime);
 
 }  // namespace range

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "WindowedGame.h"
@@ -16,16 +17,21 @@
 
 // clang-format off
 EM_JS(void, sr_page_failed, (const char* text), {
-    if (Module.onGameFailed)
-        Module.onGameFailed(UTF8ToString(text));
+    if (Module.onGameFailed) Module.onGameFailed(UTF8ToString(text));
 });
 EM_JS(void, sr_page_notice, (const char* text), {
-    if (Module.onGameNotice)
-        Module.onGameNotice(UTF8ToString(text));
+    if (Module.onGameNotice) Module.onGameNotice(UTF8ToString(text));
 });
 EM_JS(void, sr_page_ready, (), {
-    if (Module.onGameReady)
-        Module.onGameReady();
+    if (Module.onGameReady) Module.onGameReady();
+});
+// The page address's "scene" parameter (a scene of the build list to start in), or "".
+EM_JS(char*, sr_page_scene, (), {
+    const scene = new URLSearchParams(window.location.search).get("scene") || "";
+    const size = lengthBytesUTF8(scene) + 1;
+    const p = _malloc(size);
+    stringToUTF8(scene, p, size);
+    return p;
 });
 // clang-format on
 
@@ -57,6 +63,9 @@ int main() {
     range::LaunchOptions options;
     options.contentDir = "/content";
     options.dataDir = "/data";
+    char* scene = sr_page_scene();
+    options.scene = scene;
+    std::free(scene);
     std::string problem;
     if (!engine::BrowserStorage::Attach(options.dataDir, problem)) {
         engine::Log::Warning(problem);
@@ -65,7 +74,7 @@ int main() {
     g_game = new range::WindowedGame();
     if (const int code = range::StartWindowedGame(*g_game, options, false, false); code != 0) {
         sr_page_failed(code == 3 ? "This browser gave the game no WebGL2 drawing context."
-                                 : "The game's content could not be loaded.");
+                                 : "The game could not start.");
         return code;
     }
     emscripten_set_main_loop(Frame, 0, false);

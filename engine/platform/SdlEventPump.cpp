@@ -105,7 +105,13 @@ void SdlEventPump::Poll(DeviceInput& input) {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        const bool wasFocused = m_app.focused;
         Translate(e, input);
+        // The game sees a loss of focus for at least one frame, even when the focus came back
+        // before this frame (a browser runs no frames for a hidden page): the rest waits.
+        if (wasFocused && !m_app.focused) {
+            break;
+        }
     }
     UpdateSize();
 }

@@ -114,36 +114,32 @@ export async function waitFor(page, what, test, seconds = 60) {
 }
 
 // How a screenshot looks: distinct colours (rounded) and the share of its most common one. A
-// blank or single-colour picture has a handful of colours and one that covers nearly all.
-export async function pictureStats(browser, png) {
-  const page = await browser.newPage();
-  try {
-    return await page.evaluate(async (base64) => {
-      const image = new Image();
-      image.src = 'data:image/png;base64,' + base64;
-      await image.decode();
-      const canvas = document.createElement('canvas');
-      canvas.width = image.width;
-      canvas.height = image.height;
-      const context = canvas.getContext('2d');
-      context.drawImage(image, 0, 0);
-      const data = context.getImageData(0, 0, image.width, image.height).data;
-      const counts = new Map();
-      for (let i = 0; i < data.length; i += 4 * 7) {
-        const key = (data[i] >> 3) << 10 | (data[i + 1] >> 3) << 5 | (data[i + 2] >> 3);
-        counts.set(key, (counts.get(key) || 0) + 1);
-      }
-      let most = 0;
-      let total = 0;
-      for (const c of counts.values()) {
-        most = Math.max(most, c);
-        total += c;
-      }
-      return { width: image.width, height: image.height, colours: counts.size, commonest: most / total };
-    }, Buffer.from(png).toString('base64'));
-  } finally {
-    await page.close();
-  }
+// blank or single-colour picture has a handful of colours and one that covers nearly all. It
+// is judged inside `page` itself: another tab would take the focus from the game.
+export async function pictureStats(page, png) {
+  return page.evaluate(async (base64) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + base64;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const data = context.getImageData(0, 0, image.width, image.height).data;
+    const counts = new Map();
+    for (let i = 0; i < data.length; i += 4 * 7) {
+      const key = (data[i] >> 3) << 10 | (data[i + 1] >> 3) << 5 | (data[i + 2] >> 3);
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    let most = 0;
+    let total = 0;
+    for (const c of counts.values()) {
+      most = Math.max(most, c);
+      total += c;
+    }
+    return { width: image.width, height: image.height, colours: counts.size, commonest: most / total };
+  }, Buffer.from(png).toString('base64'));
 }
 
 export function expectPicture(stats, what) {

@@ -28,6 +28,16 @@ function check(condition, message) {
   if (!condition) throw new Error(message);
 }
 
+// The page as the browser reports it when the phone shows another app (or another tab), and
+// when it is back.
+async function setPageHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
 // Sits through a full-screen advertisement and closes it once it may be closed, as a player
 // does; returns the state after it.
 async function closeAdvertisements(page, thumb, seconds = 60) {
@@ -47,19 +57,36 @@ const cases = {
   // open afterwards, and still open after the page is reloaded.
   async playFirstLevelAndReload(browser, url, report) {
     const page = await phonePage(browser);
+    // A phone's browser holds sound back until the player touches the page; headless Chromium
+    // does not, so its audio contexts are made to start that way.
+    await page.evaluateOnNewDocument(() => {
+      const Native = window.AudioContext;
+      window.AudioContext = class extends Native {
+        constructor(...args) {
+          super(...args);
+          this.suspend();
+        }
+      };
+    });
     report.homeMs = await openGame(page, url);
     const thumb = new Thumb(page);
 
     let state = await waitFor(page, 'the home screen', (s) => s.scene === 'Home' && thumb.control(s, 'Canvas/Play'));
     await frames(page, 10);
     const home = await page.screenshot({ path: path.join(out, 'home.png') });
-    expectPicture(await pictureStats(browser, home), 'the home screen');
+    expectPicture(await pictureStats(page, home), 'the home screen');
     check(state.screen.width === PHONE.width * PHONE.deviceScaleFactor,
       'the canvas draws at the device pixel ratio: ' + JSON.stringify(state.screen));
 
+    const audioBefore = await page.evaluate(() => window.shootingRange.audio());
+    check(audioBefore.length > 0 && audioBefore.every((a) => a === 'suspended'),
+      'no sound before the first touch: ' + JSON.stringify(audioBefore));
     await thumb.tapControl(state, 'Canvas/Play');
     state = await waitFor(page, 'the level select', (s) => s.scene === 'LevelSelection' && thumb.control(s, 'Canvas/Levels/1'));
     check(!state.progress.levelsOpen.includes(2), 'level 2 is locked on a new phone');
+    const audioAfter = await page.evaluate(() => window.shootingRange.audio());
+    check(audioAfter.every((a) => a === 'running'), 'sound runs after the first touch: ' + JSON.stringify(audioAfter));
+    report.fullscreen = await page.evaluate(() => !!document.fullscreenElement);
     await frames(page, 10);
     state = await gameState(page);
     await thumb.tapControl(state, 'Canvas/Levels/1');
@@ -70,6 +97,18 @@ const cases = {
 
     // The countdown, then play: aim and fire until the level is complete.
     state = await waitFor(page, 'the fire button', (s) => thumb.control(s, 'Canvas/HUD/Fire') && s.targets.length > 0, 60);
+
+    // The phone shows another app: the level pauses, and stays paused when the page is back.
+    await setPageHidden(page, true);
+    state = await waitFor(page, 'the pause window while hidden', (s) => !s.focused && thumb.control(s, 'Canvas/Pause_pop/Panel/Resume'), 20);
+    const quiet = await page.evaluate(() => window.shootingRange.audio());
+    check(quiet.every((a) => a !== 'running'), 'no sound from a hidden page: ' + JSON.stringify(quiet));
+    await setPageHidden(page, false);
+    state = await waitFor(page, 'the page back', (s) => s.focused, 20);
+    check(thumb.control(state, 'Canvas/Pause_pop/Panel/Resume'), 'the pause window waits for the player');
+    await thumb.tapControl(state, 'Canvas/Pause_pop/Panel/Resume');
+    state = await waitFor(page, 'play again', (s) => { const f = thumb.control(s, 'Canvas/HUD/Fire'); return f && f.reachable; }, 20);
+
     const aimer = new Aimer(thumb);
     const started = Date.now();
     let playShot = false;
@@ -87,7 +126,7 @@ const cases = {
       if (!playShot && did === 'aim') {
         playShot = true;
         const play = await page.screenshot({ path: path.join(out, 'play.png') });
-        expectPicture(await pictureStats(browser, play), 'the level in play');
+        expectPicture(await pictureStats(page, play), 'the level in play');
       }
       if (did === 'fire') await frames(page, 20);
       if (did === 'none') await frames(page, 5);
@@ -120,6 +159,61 @@ const cases = {
     const stored = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('shooting-range:')));
     check(stored.length > 0, 'the page storage holds the game\'s files');
     report.storedFiles = stored;
+    await page.close();
+  },
+
+  // Turning the phone re-lays the canvas at the device pixel ratio; held upright, the page asks
+  // for it to be turned, as the ranges are laid out sideways.
+  async turningThePhone(browser, url) {
+    const page = await phonePage(browser);
+    await openGame(page, url);
+    const thumb = new Thumb(page);
+    await waitFor(page, 'the home screen', (s) => s.scene === 'Home' && thumb.control(s, 'Canvas/Play'));
+    const portrait = { ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: false };
+    for (const view of [portrait, PHONE]) {
+      await page.setViewport(view);
+      const w = view.width * view.deviceScaleFactor;
+      const h = view.height * view.deviceScaleFactor;
+      const state = await waitFor(page, 'a ' + w + '×' + h + ' screen', (s) => s.screen.width === w && s.screen.height === h, 20);
+      const hint = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+      if (view.isLandscape) {
+        check(!hint, 'no hint to turn the phone when it is sideways');
+        const play = thumb.control(state, 'Canvas/Play');
+        check(play && play.reachable && play.x >= 0 && play.x + play.width <= w && play.y + play.height <= h,
+          'Play fits the ' + w + '×' + h + ' screen: ' + JSON.stringify(play));
+      } else {
+        check(hint, 'held upright, the page asks for the phone to be turned');
+      }
+    }
+    await page.close();
+  },
+
+  // The shooter layer's scenes, opened by the page address.
+  async sandboxScenes(browser, url, report) {
+    const page = await phonePage(browser);
+    report.scenes = {};
+    const thumb = new Thumb(page);
+    for (const scene of ['Sandbox', 'TouchRange', 'MenuLoader']) {
+      await openGame(page, url + '?scene=' + scene);
+      let state = await waitFor(page, 'the ' + scene + ' scene', (s) => s.scene === scene, 60);
+      if (scene === 'MenuLoader') {
+        // Its Play loads the touch range behind a progress display; a tap opens it once loaded.
+        state = await waitFor(page, 'the loader\'s Play', (s) => thumb.control(s, 'Canvas/Play'), 30);
+        await thumb.tapControl(state, 'Canvas/Play');
+        const end = Date.now() + 60000;
+        while ((await gameState(page)).scene === 'MenuLoader') {
+          check(Date.now() < end, 'the loaded touch range did not open on a tap');
+          await frames(page, 30);
+          await thumb.tap(PHONE.width * 0.5, PHONE.height * 0.3);
+        }
+        check((await gameState(page)).scene === 'TouchRange', 'the menu loader opens the touch range');
+      }
+      await frames(page, 30);
+      const picture = await page.screenshot({ path: path.join(out, 'scene-' + scene + '.png') });
+      const stats = await pictureStats(page, picture);
+      expectPicture(stats, 'the ' + scene + ' scene');
+      report.scenes[scene] = stats.colours;
+    }
     await page.close();
   },
 

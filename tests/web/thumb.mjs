@@ -22,7 +22,7 @@ export class Thumb {
   async tapControl(state, path) {
     const c = this.control(state, path);
     if (!c) throw new Error('no control "' + path + '" on the screen; there are: ' + state.controls.map((x) => x.path).join(', '));
-    if (!c.reachable) throw new Error('"' + path + '" is covered by something else');
+    if (!c.reachable) throw new Error('"' + path + '" cannot be pressed: ' + c.problem);
     const k = Thumb.cssPerPixel(state);
     await this.tap((c.x + c.width / 2) * k, (c.y + c.height / 2) * k);
   }

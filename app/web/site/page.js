@@ -13,11 +13,16 @@
   const loadingText = document.getElementById('loading-text');
   const loadingFill = document.getElementById('loading-fill');
   const recentErrors = [];
+  const audioContexts = [];
 
   const api = {
     ready: false,
     failure: null,
     notice: null,
+    // The states of the page's audio contexts ("suspended" until the player first touches it).
+    audio() {
+      return audioContexts.map((c) => c.state);
+    },
     // The game's state (see app/web/PageState.h); null before the game runs.
     state() {
       if (!api.ready || !window.Module || !window.Module._sr_state) return null;
@@ -63,7 +68,7 @@
   function manageAudio() {
     const Native = window.AudioContext || window.webkitAudioContext;
     if (!Native) return;
-    const contexts = [];
+    const contexts = audioContexts;
     class TrackedAudioContext extends Native {
       constructor(...args) {
         super(...args);

@@ -23,6 +23,19 @@ constexpr float kLoadedProgress = 0.9f;
 
 }  // namespace
 
+namespace {
+
+bool TappedThisFrame() {
+    for (int i = 0; i < engine::Input::TouchCount(); ++i) {
+        if (engine::Input::GetTouch(i).phase == engine::TouchPhase::Began) {
+            return true;
+        }
+    }
+    return engine::Input::GetMouseButtonDown(0);
+}
+
+}  // namespace
+
 void MenuManager::LoadScene() {
     if (m_loading.IsRunning()) {
         return;
@@ -55,7 +68,8 @@ engine::Routine MenuManager::Loading() {
                 if (loadingText) {
                     loadingText->SetText(compliteLoadingText);
                 }
-                if (engine::Input::GetKeyDown(openLoadedSceneKey)) {
+                // A phone has no keys: a tap anywhere opens the scene as the key does.
+                if (engine::Input::GetKeyDown(openLoadedSceneKey) || TappedThisFrame()) {
                     load->SetAllowSceneActivation(true);
                 }
             }

@@ -177,6 +177,20 @@ TEST_F(EventPump, AHiddenWindowIsOutOfPlayUntilShownAgain) {
     }
 }
 
+// A browser runs no frames while its page is hidden, so "hidden" and "shown" come in together.
+TEST_F(EventPump, AFocusLossIsSeenForAFrameEvenWhenTheFocusIsBackBeforeIt) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    for (Uint8 event : {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}) {
+        e.window.event = event;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    pump->Poll(input);
+    EXPECT_FALSE(app.focused) << "the frame after the page comes back sees it was away";
+    pump->Poll(input);
+    EXPECT_TRUE(app.focused);
+}
+
 TEST_F(EventPump, FingersGetTheLowestFreeNumbers) {
     auto finger = [&](Uint32 type, SDL_FingerID id) {
         SDL_Event e{};

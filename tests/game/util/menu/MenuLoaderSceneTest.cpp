@@ -44,7 +44,7 @@ TEST(MenuLoaderScene, PlayLoadsTheTouchRangeWhichOpensOnReturnAtAHundred) {
     EXPECT_TRUE(engine::GameObject::Find("Canvas/Loading")->ActiveSelf());
     game.RunSeconds(1.5);
     EXPECT_EQ(menu->GetLoadingProgress(), 100.0f);
-    EXPECT_EQ(menu->loadingText->GetText(), "Press Enter to start");
+    EXPECT_EQ(menu->loadingText->GetText(), "Press Enter or tap to start");
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "MenuLoader");
     game.Device().KeyDown(engine::KeyCode::Return);
     game.Frame();
@@ -53,6 +53,31 @@ TEST(MenuLoaderScene, PlayLoadsTheTouchRangeWhichOpensOnReturnAtAHundred) {
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "TouchRange");
     game.RunFrames(60);
     EXPECT_EQ(game.Log().CountOf(engine::LogLevel::Error), 0);
+}
+
+// On a phone there is no Enter key: a tap anywhere opens the loaded scene, but not before the
+// figure is at 100.
+TEST(MenuLoaderScene, OnAPhoneATapOpensTheLoadedScene) {
+    engine::testing::GameHarness game(Shipped());
+    ASSERT_TRUE(game.LoadScene("MenuLoader"));
+    game.RunFrames(5);
+    ASSERT_TRUE(game.Pointer().Tap("Canvas/Play"));
+    auto* menu = engine::FindObjectOfType<MenuManager>();
+    ASSERT_NE(menu, nullptr);
+    const engine::Vector2 open{640.0f, 200.0f};
+    game.Device().TouchBegan(3, open);
+    game.Frame();
+    game.Device().TouchEnded(3);
+    game.Frame();
+    ASSERT_LT(menu->GetLoadingProgress(), 100.0f);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "MenuLoader") << "too early";
+    game.RunSeconds(1.5);
+    ASSERT_EQ(menu->GetLoadingProgress(), 100.0f);
+    game.Device().TouchBegan(3, open);
+    game.Frame();
+    game.Device().TouchEnded(3);
+    game.Frame();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "TouchRange");
 }
 
 TEST(MenuLoaderScene, QuitAsksTheApplicationToQuit) {
