@@ -14,8 +14,9 @@ endif()
 if(EMSCRIPTEN)
   # The browser toolchain: exceptions caught as on the desktop (the runtime catches what a
   # component throws), and the C++20 coroutine names its standard library lacks.
-  add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+  add_compile_options(-fexceptions)
   add_link_options(-fexceptions)
+  add_compile_options(-Wno-deprecated-experimental-coroutine)
   include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/engine/compat/web)
 endif()
 if(SR_SANITIZE)

@@ -1,7 +1,6 @@
 # The browser build's site, in build/web/site: the page and its script (app/web/site), the
 # game's script and WebAssembly, and the packed content with the fonts the game draws with.
 set(SR_SITE_DIR ${CMAKE_BINARY_DIR}/site)
-set(SR_FONT_DIR /usr/share/fonts/truetype/dejavu)
 
 add_executable(shooting-range web/WebMain.cpp web/PageState.cpp web/PageState.h
   WindowedGame.cpp WindowedGame.h)

@@ -41,102 +41,13 @@
 #include "game/player/FPController.h"
 #include "game/weapons/PlayerInventory.h"
 #include "game/weapons/WeaponReloadSystem.h"
+#include "support/PlayerLevel.h"
 
 namespace {
 
 using namespace engine;
 
-// Wall-clock time between the last module's frame start and the first module's render step.
-struct LogicClock {
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point start;
-    double seconds = 0.0;
-};
-
-class LogicStart final : public RuntimeModule {
-public:
-    explicit LogicStart(LogicClock& clock) : m_clock(clock) {}
-    void OnFrameStart() override { m_clock.start = LogicClock::Clock::now(); }
-
-private:
-    LogicClock& m_clock;
-};
-
-class LogicEnd final : public RuntimeModule {
-public:
-    explicit LogicEnd(LogicClock& clock) : m_clock(clock) {}
-    void OnRender() override {
-        m_clock.seconds =
-            std::chrono::duration<double>(LogicClock::Clock::now() - m_clock.start).count();
-    }
-
-private:
-    LogicClock& m_clock;
-};
-
-struct PlayerLevel {
-    PlayerLevel(int level, bool withPlayer) {
-        Log::SetConsoleEnabled(false);
-        range::RegisterAllTypes();
-        RuntimeOptions o;
-        o.contentDir = SR_BENCH_CONTENT_DIR;
-        o.dataDir = "/tmp/sr-bench-player-level";
-        o.clock = std::make_unique<SimulatedClock>();
-        clock = static_cast<SimulatedClock*>(o.clock.get());
-        rt = std::make_unique<Runtime>(std::move(o));
-        // Modules run in the order they were added: the end mark renders first, the start
-        // mark starts its frame last.
-        rt->AddModule(std::make_unique<LogicEnd>(logic));
-        range::InstallModules(*rt, true);
-        rt->AddModule(std::make_unique<LogicStart>(logic));
-        input = rt->GetModule<DeviceInput>();
-        rt->Scenes().LoadNow(rt->Settings().SceneIndexOf("Scenes/Home"));
-        Frame();
-        range::Utils_::Level = level;
-        rt->Scenes().LoadNow(rt->Settings().SceneIndexOf("Scenes/Level"));
-        Frame();
-        if (!withPlayer) {
-            Destroy(GameObject::Find("Player"));
-        }
-        ui = FindObjectOfType<range::Ui_Man>();
-        countdown = FindObjectOfType<range::TimeCount>();
-        ui->info_ok();
-        for (int i = 0; i < 60; ++i) {
-            Frame();
-        }
-        // A finger on the open view, away from every button.
-        input->TouchBegan(0, Finger(0));
-        Frame();
-    }
-    ~PlayerLevel() { rt.reset(); }
-
-    static Vector2 Finger(int i) {
-        const float a = static_cast<float>(i % 64) * 0.098f;
-        return Vector2{640.0f, 300.0f} + Vector2{std::cos(a), std::sin(a)} * 120.0f;
-    }
-    void Frame() {
-        clock->Advance(1.0 / 60.0);
-        rt->Tick();
-    }
-    // Keeps the run going: time never runs out and no window opens while it is measured.
-    void Hold() {
-        countdown->timer = 45.0f;
-        ui->Total_buttlets = 30;
-        ui->Total_target = 24;
-    }
-    void LookFrame(int i) {
-        Hold();
-        input->TouchMoved(0, Finger(i));
-        Frame();
-    }
-
-    LogicClock logic;
-    SimulatedClock* clock = nullptr;
-    std::unique_ptr<Runtime> rt;
-    DeviceInput* input = nullptr;
-    range::Ui_Man* ui = nullptr;
-    range::TimeCount* countdown = nullptr;
-};
+constexpr const char* kDataDir = "/tmp/sr-bench-player-level";
 
 bool HasWeaponInHand(benchmark::State& state) {
     auto* inventory = FindObjectOfType<Korvex::PlayerInventory>();
@@ -148,7 +59,7 @@ bool HasWeaponInHand(benchmark::State& state) {
 }
 
 void LevelScenePlayerFrame(benchmark::State& state) {
-    PlayerLevel s(static_cast<int>(state.range(0)), true);
+    bench::PlayerLevel s(static_cast<int>(state.range(0)), true, SR_BENCH_CONTENT_DIR, kDataDir);
     if (!HasWeaponInHand(state)) {
         return;
     }
@@ -161,7 +72,7 @@ void LevelScenePlayerFrame(benchmark::State& state) {
 BENCHMARK(LevelScenePlayerFrame)->Arg(1)->Arg(7)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void LevelScenePlayerWholeFrame(benchmark::State& state) {
-    PlayerLevel s(static_cast<int>(state.range(0)), true);
+    bench::PlayerLevel s(static_cast<int>(state.range(0)), true, SR_BENCH_CONTENT_DIR, kDataDir);
     if (!HasWeaponInHand(state)) {
         return;
     }
@@ -173,7 +84,7 @@ void LevelScenePlayerWholeFrame(benchmark::State& state) {
 BENCHMARK(LevelScenePlayerWholeFrame)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void LevelScenePlayerFrameFiring(benchmark::State& state) {
-    PlayerLevel s(1, true);
+    bench::PlayerLevel s(1, true, SR_BENCH_CONTENT_DIR, kDataDir);
     if (!HasWeaponInHand(state)) {
         return;
     }
@@ -198,7 +109,7 @@ void LevelScenePlayerFrameFiring(benchmark::State& state) {
 BENCHMARK(LevelScenePlayerFrameFiring)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void LevelSceneWithoutPlayerFrame(benchmark::State& state) {
-    PlayerLevel s(1, false);
+    bench::PlayerLevel s(1, false, SR_BENCH_CONTENT_DIR, kDataDir);
     int i = 0;
     for (auto _ : state) {
         s.LookFrame(++i);
@@ -212,7 +123,7 @@ BENCHMARK(LevelSceneWithoutPlayerFrame)->UseManualTime()->Unit(benchmark::kMicro
 //      capsule), 1: the same without the "Player" layer, as the controller casts it,
 //   2: the water probe around the camera, 3: the footstep ray, 4: a grounded move.
 void PlayerQuery(benchmark::State& state) {
-    PlayerLevel s(1, true);
+    bench::PlayerLevel s(1, true, SR_BENCH_CONTENT_DIR, kDataDir);
     auto* player = FindObjectOfType<Korvex::FPController>();
     const Vector3 body = player->GetTransform().Position();
     const Vector3 eye = player->Camera()->GetTransform().Position();

@@ -42,8 +42,8 @@ export function serve(site) {
   });
 }
 
-export async function launchBrowser() {
-  const args = [
+export async function launchBrowser(extraArgs = []) {
+  const args = [...extraArgs,
     '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
   ];
@@ -61,10 +61,12 @@ export async function launchBrowser() {
   return browser;
 }
 
-// A page with a phone's screen; the console's lines go to `log` (and errors are kept).
+// A page with a phone's screen, in a browser or one of its contexts; the console's lines go to
+// `log` (and are kept in page.consoleLines).
 export async function phonePage(browser, log) {
   const page = await browser.newPage();
-  await page.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
+  const userAgent = await (browser.userAgent ? browser : browser.browser()).userAgent();
+  await page.emulate({ viewport: PHONE, userAgent });
   page.consoleLines = [];
   page.on('console', (m) => {
     page.consoleLines.push(m.text());
