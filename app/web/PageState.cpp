@@ -134,6 +134,16 @@ std::string PageStateJson(engine::Runtime& runtime) {
     }
     state["controls"] = std::move(controls);
     state["targets"] = Targets();
+    if (const engine::Camera* camera = engine::Camera::Main()) {
+        const engine::Transform& t = camera->GetTransform();
+        const engine::Vector3 p = t.Position();
+        const engine::Vector3 e = t.EulerAngles();
+        const auto r = [](float v) {
+            return std::round(v * 100.0f) / 100.0f;
+        };
+        state["camera"] = {
+            {"x", r(p.x)}, {"y", r(p.y)}, {"z", r(p.z)}, {"yaw", r(e.y)}, {"pitch", r(e.x)}};
+    }
     state["ad"] = AdCard(runtime);
     return state.dump();
 }

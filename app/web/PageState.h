@@ -15,6 +15,7 @@ namespace range {
 //    "controls": [{"path": "Canvas/HUD/Fire", "x": 2100, "y": 800, "width": 180,
 //                  "height": 180, "reachable": true}, ...],
 //    "targets": [{"x": 1170, "y": 520, "z": 12.5, "radius": 14, "visible": true}, ...],
+//    "camera": {"x": 0, "y": 1.6, "z": -3, "yaw": 0, "pitch": 0},
 //    "ad": "none" | "interstitial" | "rewarded"}
 // Controls are the shown, interactable buttons and the on-screen controls that take presses
 // (rectangles in drawable pixels from the top-left; `reachable` when a press at the centre

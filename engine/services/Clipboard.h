@@ -25,8 +25,8 @@ private:
     std::string m_text;
 };
 
-// The desktop's clipboard through SDL once a window has started SDL's video; until then (and
-// headless) the text is kept in memory.
+// The desktop's clipboard through SDL once a window has started SDL's video (the page's clipboard
+// in the browser build); until then (and headless) the text is kept in memory.
 class SystemClipboard final : public Clipboard {
 public:
     bool SetText(const std::string& text) override;

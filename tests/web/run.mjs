@@ -38,6 +38,32 @@ async function setPageHidden(page, hidden) {
   }, hidden);
 }
 
+// Two thumbs at once on the touch range's sticks, as CDP touch points with their own ids: the
+// left one pushed up runs the character forward, the right one pushed sideways turns it.
+async function twoThumbsOnTheSticks(page, report) {
+  const cdp = await page.createCDPSession();
+  const before = await gameState(page);
+  const left = { x: PHONE.width * 0.165, y: PHONE.height * 0.64 };
+  const right = { x: PHONE.width * 0.835, y: PHONE.height * 0.64 };
+  const points = (dy, dx) => [
+    { x: left.x, y: left.y - dy, id: 1 },
+    { x: right.x + dx, y: right.y, id: 2 },
+  ];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(0, 0) });
+  for (let i = 1; i <= 40; i++) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points(Math.min(i, 10) * 4, Math.min(i, 10) * 4) });
+    await frames(page, 2);
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await frames(page, 5);
+  const after = await gameState(page);
+  const moved = Math.hypot(after.camera.x - before.camera.x, after.camera.z - before.camera.z);
+  const turned = Math.abs(((after.camera.yaw - before.camera.yaw + 540) % 360) - 180);
+  report.touchRange = { moved: Math.round(moved * 100) / 100, turned: Math.round(turned) };
+  check(moved > 0.5, 'the left stick ran the character: ' + JSON.stringify([before.camera, after.camera]));
+  check(turned > 5, 'the right stick turned it: ' + JSON.stringify([before.camera, after.camera]));
+}
+
 // Sits through a full-screen advertisement and closes it once it may be closed, as a player
 // does; returns the state after it.
 async function closeAdvertisements(page, thumb, seconds = 60) {
@@ -209,12 +235,28 @@ const cases = {
         check((await gameState(page)).scene === 'TouchRange', 'the menu loader opens the touch range');
       }
       await frames(page, 30);
+      if (scene === 'TouchRange') await twoThumbsOnTheSticks(page, report);
       const picture = await page.screenshot({ path: path.join(out, 'scene-' + scene + '.png') });
       const stats = await pictureStats(page, picture);
       expectPicture(stats, 'the ' + scene + ' scene');
       report.scenes[scene] = stats.colours;
     }
     await page.close();
+  },
+
+  // Share puts the game's address on the page's clipboard, and the notice says so.
+  async shareCopiesToTheClipboard(browser, url) {
+    const context = await browser.createBrowserContext();
+    await context.overridePermissions(new URL(url).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    const page = await phonePage(context);
+    await openGame(page, url);
+    const thumb = new Thumb(page);
+    const state = await waitFor(page, 'the home screen', (s) => s.scene === 'Home' && thumb.control(s, 'Canvas/Share'));
+    await thumb.tapControl(state, 'Canvas/Share');
+    await frames(page, 10);
+    const text = await page.evaluate(() => navigator.clipboard.readText());
+    check(/^Download Shooting Range from https?:\/\//.test(text), 'the clipboard holds the game\'s address: ' + JSON.stringify(text));
+    await context.close();
   },
 
   // A private window without storage: the game runs, says once that it will not save.
