@@ -562,6 +562,23 @@ void AutoPlayer::Shoot() {
     }
 }
 
+bool ParseLevelRange(const std::string& text, int& first, int& last) {
+    int a = 0, b = 0;
+    char dash = 0, rest = 0;
+    const int n = std::sscanf(text.c_str(), "%d%c%d%c", &a, &dash, &b, &rest);
+    if (n == 1) {
+        b = a;
+    } else if (n != 3 || dash != '-') {
+        return false;
+    }
+    if (a < 1 || b < a) {
+        return false;
+    }
+    first = a;
+    last = b;
+    return true;
+}
+
 std::unique_ptr<AutoPlayer> StartAutoplay(engine::Runtime& runtime, engine::DeviceInput& input,
                                           AutoplayOptions options) {
     engine::Reachability::SetOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);

@@ -117,6 +117,10 @@ private:
     engine::Vector3 m_lastTargetPoint;
 };
 
+// Reads "N" or "A-B" (1 <= A <= B) as the levels for the autoplay player; false for anything
+// else.
+bool ParseLevelRange(const std::string& text, int& first, int& last);
+
 // The autoplay player of a run: the phone online, so that a rewarded video can be watched,
 // and one JSON line a level on the standard output.
 std::unique_ptr<AutoPlayer> StartAutoplay(engine::Runtime& runtime, engine::DeviceInput& input,

@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "AutoPlayer.h"
 #include "HeadlessRunner.h"
 #include "WindowRunner.h"
 
@@ -93,22 +94,10 @@ int main(int argc, char** argv) {
 
     options.framesGiven = cli.count("--frames") > 0;
     options.takeContinues = continues == "yes";
-    if (!levels.empty()) {
-        int a = 0, b = 0;
-        char dash = 0, rest = 0;
-        const int n = std::sscanf(levels.c_str(), "%d%c%d%c", &a, &dash, &b, &rest);
-        if (n == 1) {
-            b = a;
-        } else if (n != 3 || dash != '-') {
-            a = 0;
-        }
-        if (a < 1 || b < a) {
-            std::fprintf(stderr, "--levels: expected N or A-B with 1 <= A <= B, got '%s'\n",
-                         levels.c_str());
-            return 2;
-        }
-        options.firstLevel = a;
-        options.lastLevel = b;
+    if (!levels.empty() && !range::ParseLevelRange(levels, options.firstLevel, options.lastLevel)) {
+        std::fprintf(stderr, "--levels: expected N or A-B with 1 <= A <= B, got '%s'\n",
+                     levels.c_str());
+        return 2;
     }
     options.record = record;
     options.replay = replay;

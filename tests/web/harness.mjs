@@ -63,10 +63,10 @@ export async function launchBrowser(extraArgs = []) {
 
 // A page with a phone's screen, in a browser or one of its contexts; the console's lines go to
 // `log` (and are kept in page.consoleLines).
-export async function phonePage(browser, log) {
+export async function phonePage(browser, log, viewport = PHONE) {
   const page = await browser.newPage();
   const userAgent = await (browser.userAgent ? browser : browser.browser()).userAgent();
-  await page.emulate({ viewport: PHONE, userAgent });
+  await page.emulate({ viewport, userAgent });
   page.consoleLines = [];
   page.on('console', (m) => {
     page.consoleLines.push(m.text());

@@ -246,9 +246,8 @@ const cases = {
 
   // Share puts the game's address on the page's clipboard, and the notice says so.
   async shareCopiesToTheClipboard(browser, url) {
-    const context = await browser.createBrowserContext();
-    await context.overridePermissions(new URL(url).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-    const page = await phonePage(context);
+    await browser.overridePermissions(new URL(url).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    const page = await phonePage(browser);
     await openGame(page, url);
     const thumb = new Thumb(page);
     const state = await waitFor(page, 'the home screen', (s) => s.scene === 'Home' && thumb.control(s, 'Canvas/Share'));
@@ -256,7 +255,36 @@ const cases = {
     await frames(page, 10);
     const text = await page.evaluate(() => navigator.clipboard.readText());
     check(/^Download Shooting Range from https?:\/\//.test(text), 'the clipboard holds the game\'s address: ' + JSON.stringify(text));
-    await context.close();
+    await page.close();
+  },
+
+  // The autoplay player (the desktop's, through the same device input) plays every range in the
+  // browser, and a careless one reaches the continue offer and watches the rewarded video. A
+  // smaller screen, so the software renderer keeps up.
+  async everyRangeByTheAutoplayPlayer(browser, url, report) {
+    const runs = [['1-15', '', 15], ['1', '&miss=5', 1]];
+    report.levels = [];
+    for (const [levels, extra, count] of runs) {
+      const page = await phonePage(browser, null, { ...PHONE, width: 640, height: 360, deviceScaleFactor: 2 });
+      const lines = [];
+      let done = false;
+      page.on('console', (m) => {
+        const text = m.text();
+        if (text.startsWith('{"level"')) lines.push(JSON.parse(text));
+        if (text === 'autoplay: done') done = true;
+      });
+      await openGame(page, url + '?autoplay=' + levels + extra);
+      const end = Date.now() + 900000;
+      while (!done) {
+        check(Date.now() < end, 'the autoplay player did not finish ' + levels + ': ' + JSON.stringify(lines));
+        await new Promise((r) => setTimeout(r, 500));
+      }
+      check(lines.length === count && lines.every((l) => l.result === 'complete'),
+        'every range of ' + levels + ' complete: ' + JSON.stringify(lines));
+      if (extra) check(lines[0].continues >= 1, 'the careless player took a continue: ' + JSON.stringify(lines));
+      report.levels.push(...lines.map((l) => l.level + ':' + l.result + (l.continues ? '+' + l.continues : '')));
+      await page.close();
+    }
   },
 
   // A private window without storage: the game runs, says once that it will not save.
@@ -323,14 +351,18 @@ try {
     if (only && name !== only) continue;
     const report = {};
     const start = Date.now();
+    // Each case on a phone of its own: a browser context with its own storage.
+    const context = await browser.createBrowserContext();
     try {
-      await run(browser, server.url, report);
+      await run(context, server.url, report);
       reports[name] = { ok: true, seconds: (Date.now() - start) / 1000, ...report };
       console.log('ok    ' + name + ' ' + JSON.stringify(reports[name]));
     } catch (e) {
       failed += 1;
       reports[name] = { ok: false, error: e.message };
       console.log('FAIL  ' + name + ': ' + e.message);
+    } finally {
+      await context.close();
     }
   }
 } finally {
