@@ -101,6 +101,8 @@ int main() {
                                  : "The game could not start.");
         return code;
     }
+    // What the start did to the stored files (a damaged one moved aside) is kept.
+    engine::BrowserStorage::Sync();
     if (options.autoplay) {
         engine::Runtime& rt = *g_game->runtime;
         g_autoplay =

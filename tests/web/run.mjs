@@ -287,6 +287,64 @@ const cases = {
     }
   },
 
+  // A desktop browser: the mouse clicks, Enter presses an open window's main button, Escape
+  // pauses, as in the desktop build.
+  async desktopMouseAndKeys(browser, url) {
+    const desktop = { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false, isLandscape: true };
+    const page = await phonePage(browser, null, desktop);
+    await openGame(page, url);
+    const thumb = new Thumb(page);
+    const click = async (state, path) => {
+      const c = thumb.control(state, path);
+      check(c && c.reachable, 'a reachable "' + path + '": ' + JSON.stringify(c));
+      const k = desktop.width / state.screen.width;
+      await page.mouse.click((c.x + c.width / 2) * k, (c.y + c.height / 2) * k, { delay: 50 });
+      await frames(page, 3);
+    };
+    const key = async (name) => {
+      await page.keyboard.down(name);
+      await frames(page, 3);
+      await page.keyboard.up(name);
+      await frames(page, 3);
+    };
+    let state = await waitFor(page, 'the home screen', (s) => s.scene === 'Home' && thumb.control(s, 'Canvas/Play'));
+    check(state.screen.width === 1280 && state.screen.height === 720, 'a 1280×720 canvas: ' + JSON.stringify(state.screen));
+    await click(state, 'Canvas/Play');
+    state = await waitFor(page, 'the level select', (s) => s.scene === 'LevelSelection' && thumb.control(s, 'Canvas/Levels/1'));
+    await frames(page, 10);
+    await click(await gameState(page), 'Canvas/Levels/1');
+    state = await waitFor(page, 'the briefing', (s) => s.scene === 'Level' && thumb.control(s, 'Canvas/Information_pop/Panel/OK'), 120);
+    await frames(page, 10);
+    await key('Enter');
+    state = await waitFor(page, 'play after Enter', (s) => { const f = thumb.control(s, 'Canvas/HUD/Fire'); return f && f.reachable; }, 30);
+    await key('Escape');
+    state = await waitFor(page, 'the pause window after Escape', (s) => thumb.control(s, 'Canvas/Pause_pop/Panel/Resume'), 20);
+    await page.close();
+  },
+
+  // Stored progress damaged in the page's storage: the game says so, starts from defaults and
+  // keeps the damaged copy aside, as on a disk; the next reload says nothing more.
+  async damagedStoredProgress(browser, url) {
+    const page = await phonePage(browser);
+    await openGame(page, url);
+    const damaged = '{"levelReached": 7, "broken';
+    await page.evaluate((text) => localStorage.setItem('shooting-range:prefs.json', text), damaged);
+    page.consoleLines.length = 0;
+    await openGame(page, url);
+    const thumb = new Thumb(page);
+    let state = await waitFor(page, 'the home screen', (s) => s.scene === 'Home' && thumb.control(s, 'Canvas/Play'));
+    check(state.progress.levelReached === 0, 'the game starts from defaults: ' + JSON.stringify(state.progress));
+    const said = page.consoleLines.filter((l) => /prefs\.json/.test(l) && /could not be read/.test(l));
+    check(said.length === 1, 'the game names the damaged file once: ' + JSON.stringify(page.consoleLines.slice(-5)));
+    const kept = await page.evaluate(() => localStorage.getItem('shooting-range:prefs.json.damaged'));
+    check(kept === damaged, 'the damaged copy is kept aside in the storage: ' + JSON.stringify(kept));
+    page.consoleLines.length = 0;
+    await openGame(page, url);
+    state = await waitFor(page, 'the home screen again', (s) => s.scene === 'Home');
+    check(!page.consoleLines.some((l) => /could not be read/.test(l)), 'nothing more to say after the reload');
+    await page.close();
+  },
+
   // A private window without storage: the game runs, says once that it will not save.
   async withoutStorage(browser, url) {
     const page = await phonePage(browser);

@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 
@@ -73,48 +76,117 @@ EM_JS(int, sr_storage_put, (const char* name, const char* bytes, int size), {
         return 0;
     }
 });
+
+EM_JS(void, sr_storage_remove, (const char* name), {
+    try {
+        window.localStorage.removeItem("shooting-range:" + UTF8ToString(name));
+    } catch (e) {
+    }
+});
 // clang-format on
 
 namespace engine {
 
 namespace {
 
-void Restore(const std::filesystem::path& dataDir) {
-    int length = 0;
-    char* items = sr_storage_items(&length);
-    std::string_view rest(items, static_cast<size_t>(length));
-    while (!rest.empty()) {
-        const size_t nameEnd = rest.find('\0');
-        if (nameEnd == std::string_view::npos) {
-            break;
+// What the page's storage holds, by path inside the data folder.
+struct Mirror {
+    std::filesystem::path root;
+    std::map<std::string, std::string> stored;
+    bool warned = false;
+
+    void Put(const std::string& name, std::string_view bytes) {
+        auto it = stored.find(name);
+        if (it != stored.end() && it->second == bytes) {
+            return;
         }
-        const std::string name(rest.substr(0, nameEnd));
-        rest.remove_prefix(nameEnd + 1);
-        const size_t sizeEnd = rest.find('\0');
-        if (sizeEnd == std::string_view::npos) {
-            break;
+        if (!sr_storage_put(name.c_str(), bytes.data(), static_cast<int>(bytes.size()))) {
+            if (!warned) {
+                warned = true;
+                Log::Warning(
+                    Format("Browser storage is full or refused '{0}': progress may not "
+                           "be kept after the page is closed",
+                           name));
+            }
+            return;
         }
-        const size_t size = std::strtoul(std::string(rest.substr(0, sizeEnd)).c_str(), nullptr, 10);
-        rest.remove_prefix(sizeEnd + 1);
-        if (size > rest.size()) {
-            break;
+        stored[name] = std::string(bytes);
+    }
+
+    // The data folder as it is now: new and changed files stored, gone ones removed (a damaged
+    // file the game has moved aside is kept under its new name, as on a disk).
+    void Sync() {
+        std::set<std::string> seen;
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (!it->is_regular_file(ec)) {
+                continue;
+            }
+            const std::string name = it->path().lexically_relative(root).generic_string();
+            std::ifstream in(it->path(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            if (in.bad()) {
+                continue;
+            }
+            seen.insert(name);
+            Put(name, bytes.str());
         }
-        const std::filesystem::path file = dataDir / name;
-        // Only files inside the data folder: an item's name is outside input.
-        const auto relative = file.lexically_normal().lexically_relative(dataDir);
-        if (!relative.empty() && *relative.begin() != ".." && relative.is_relative()) {
+        for (auto it = stored.begin(); it != stored.end();) {
+            if (seen.count(it->first)) {
+                ++it;
+                continue;
+            }
+            sr_storage_remove(it->first.c_str());
+            it = stored.erase(it);
+        }
+    }
+
+    void Restore() {
+        int length = 0;
+        char* items = sr_storage_items(&length);
+        std::string_view rest(items, static_cast<size_t>(length));
+        while (!rest.empty()) {
+            const size_t nameEnd = rest.find('\0');
+            if (nameEnd == std::string_view::npos) {
+                break;
+            }
+            const std::string name(rest.substr(0, nameEnd));
+            rest.remove_prefix(nameEnd + 1);
+            const size_t sizeEnd = rest.find('\0');
+            if (sizeEnd == std::string_view::npos) {
+                break;
+            }
+            const size_t size =
+                std::strtoul(std::string(rest.substr(0, sizeEnd)).c_str(), nullptr, 10);
+            rest.remove_prefix(sizeEnd + 1);
+            if (size > rest.size()) {
+                break;
+            }
+            const std::string_view bytes = rest.substr(0, size);
+            rest.remove_prefix(size);
+            // Only files inside the data folder: an item's name is outside input.
+            const std::filesystem::path file = (root / name).lexically_normal();
+            const auto relative = file.lexically_relative(root);
+            if (relative.empty() || *relative.begin() == ".." || !relative.is_relative()) {
+                continue;
+            }
             std::error_code ec;
             std::filesystem::create_directories(file.parent_path(), ec);
             std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            out.write(rest.data(), static_cast<std::streamsize>(size));
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
             if (!out) {
                 Log::Warning(Format("Browser storage: could not put back '{0}'", name));
+                continue;
             }
+            stored[relative.generic_string()] = std::string(bytes);
         }
-        rest.remove_prefix(size);
+        std::free(items);
     }
-    std::free(items);
-}
+};
+
+Mirror* g_mirror = nullptr;
 
 }  // namespace
 
@@ -125,25 +197,25 @@ bool BrowserStorage::Attach(const std::filesystem::path& dataDir, std::string& p
             "will not be saved";
         return false;
     }
-    Restore(dataDir);
-    const std::filesystem::path root = dataDir.lexically_normal();
-    SetFileCommitHook([root](const std::filesystem::path& file, std::string_view bytes) {
-        const auto relative = file.lexically_normal().lexically_relative(root);
+    static Mirror mirror;
+    mirror.root = dataDir.lexically_normal();
+    mirror.Restore();
+    g_mirror = &mirror;
+    SetFileCommitHook([](const std::filesystem::path& file, std::string_view bytes) {
+        const auto relative = file.lexically_normal().lexically_relative(g_mirror->root);
         if (relative.empty() || *relative.begin() == "..") {
             return;
         }
-        static bool warned = false;
-        const std::string name = relative.generic_string();
-        if (!sr_storage_put(name.c_str(), bytes.data(), static_cast<int>(bytes.size())) &&
-            !warned) {
-            warned = true;
-            Log::Warning(
-                Format("Browser storage is full or refused '{0}': progress may not be "
-                       "kept after the page is closed",
-                       name));
-        }
+        g_mirror->Put(relative.generic_string(), bytes);
+        g_mirror->Sync();
     });
     return true;
+}
+
+void BrowserStorage::Sync() {
+    if (g_mirror) {
+        g_mirror->Sync();
+    }
 }
 
 }  // namespace engine

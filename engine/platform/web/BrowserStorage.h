@@ -15,6 +15,10 @@ public:
     // set, when the page has no storage (a private window, storage switched off): the game
     // then runs without saving.
     static bool Attach(const std::filesystem::path& dataDir, std::string& problem);
+    // Brings the storage up to the data folder as it is now (files written other than by an
+    // atomic write, a damaged file the game has moved aside, files it removed). Each atomic
+    // write does this too.
+    static void Sync();
 };
 
 }  // namespace engine
