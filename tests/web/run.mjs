@@ -7,6 +7,7 @@
 // Cases: a first level played to the end with the progress kept over a reload; the game
 // without page storage; a browser without WebGL2; content that fails to download.
 import fs from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
 import {
   PHONE, expectPicture, frames, gameState, launchBrowser, openGame, phonePage, pictureStats,
@@ -343,6 +344,26 @@ const cases = {
     state = await waitFor(page, 'the home screen again', (s) => s.scene === 'Home');
     check(!page.consoleLines.some((l) => /could not be read/.test(l)), 'nothing more to say after the reload');
     await page.close();
+  },
+
+  // The server hands out the site's files and nothing outside it, compressed when asked.
+  async serverServesOnlyTheSite(browser, url) {
+    const get = (target, headers = {}) => new Promise((resolve, reject) => {
+      const u = new URL(url);
+      const request = http.request({ host: u.hostname, port: u.port, path: target, headers }, (response) => {
+        response.resume();
+        response.on('end', () => resolve(response));
+      });
+      request.on('error', reject);
+      request.end();
+    });
+    for (const target of ['/../package.json', '/..%2f..%2fREADME.md', '/%2e%2e/%2e%2e/README.md', '/nothing-here']) {
+      const r = await get(target);
+      check(r.statusCode === 404, target + ' is not served: ' + r.statusCode);
+    }
+    const wasm = await get('/shooting-range.wasm', { 'Accept-Encoding': 'gzip' });
+    check(wasm.statusCode === 200 && wasm.headers['content-type'] === 'application/wasm' &&
+      wasm.headers['content-encoding'] === 'gzip', 'the WebAssembly is served compressed as WebAssembly: ' + JSON.stringify(wasm.headers));
   },
 
   // A private window without storage: the game runs, says once that it will not save.
