@@ -1,7 +1,7 @@
 // A player's thumb on the phone's screen: taps and drags made of touch events only. Where to
 // touch comes from the game's state (drawable pixels from the top-left), turned into the
 // page's CSS pixels.
-import { PHONE, frames, gameState } from './harness.mjs';
+import { PHONE, frames } from './harness.mjs';
 
 export class Thumb {
   constructor(page) {
@@ -29,24 +29,24 @@ export class Thumb {
 
   async tap(x, y) {
     await this.page.touchscreen.touchStart(x, y);
-    await frames(this.page, 3);
-    await this.page.touchscreen.touchEnd();
     await frames(this.page, 2);
+    await this.page.touchscreen.touchEnd();
+    await frames(this.page, 1);
     this.taps += 1;
   }
 
-  // Drags from (x, y) by (dx, dy) CSS pixels, a few pixels a frame, then lifts.
+  // Drags from (x, y) by (dx, dy) CSS pixels in a few quick moves, a frame each, then lifts:
+  // on a slow machine every frame counts.
   async drag(x, y, dx, dy) {
     await this.page.touchscreen.touchStart(x, y);
     await frames(this.page, 1);
-    const steps = Math.max(2, Math.ceil(Math.hypot(dx, dy) / 8));
+    const steps = Math.max(1, Math.min(4, Math.ceil(Math.hypot(dx, dy) / 40)));
     for (let i = 1; i <= steps; i++) {
       await this.page.touchscreen.touchMove(x + dx * i / steps, y + dy * i / steps);
       await frames(this.page, 1);
     }
-    await frames(this.page, 1);
     await this.page.touchscreen.touchEnd();
-    await frames(this.page, 3);
+    await frames(this.page, 1);
     this.drags += 1;
   }
 }
@@ -73,29 +73,39 @@ export class Aimer {
     return best;
   }
 
-  // One step: a drag towards the nearest target, or a shot when it is under the crosshair.
-  // Returns what it did: "aim", "fire" or "none" (no target in sight).
+  // One step: a drag towards the nearest target, or a shot when it is under the crosshair and
+  // the view has come to rest. Returns what it did: "aim", "fire", "settle" or "none" (no
+  // target in sight).
   async step(state) {
     const target = Aimer.nearest(state);
     if (!target) return 'none';
+    const last = this.lastCamera;
+    this.lastCamera = state.camera;
+    const turning = last && state.camera &&
+      (Math.abs(last.yaw - state.camera.yaw) > 0.02 || Math.abs(last.pitch - state.camera.pitch) > 0.02);
+    if (turning) {
+      await frames(this.thumb.page, 1);
+      return 'settle';
+    }
+    // Learn from the last drag once the view has settled, while the same target is in sight.
+    if (this.lastDrag && Math.abs(this.lastDrag.target.z - target.z) < 0.5) {
+      const { dx, dy } = this.lastDrag;
+      if (Math.abs(dx) > 4) this.gain.x = Aimer.learn(this.gain.x, (target.x - this.lastDrag.target.x) / dx);
+      if (Math.abs(dy) > 4) this.gain.y = Aimer.learn(this.gain.y, (target.y - this.lastDrag.target.y) / dy);
+    }
+    this.lastDrag = null;
     const tolerance = Math.max(3, target.radius * 0.35);
     if (Math.abs(target.ex) <= tolerance && Math.abs(target.ey) <= tolerance) {
       await this.thumb.tapControl(state, 'Canvas/HUD/Fire');
       this.shots += 1;
       return 'fire';
     }
-    const clamp = (v) => Math.max(-120, Math.min(120, v));
-    const dx = clamp(-0.85 * target.ex / this.gain.x);
-    const dy = clamp(-0.85 * target.ey / this.gain.y);
+    const clamp = (v) => Math.max(-150, Math.min(150, v));
+    const dx = Math.abs(target.ex) <= tolerance ? 0 : clamp(-0.9 * target.ex / this.gain.x);
+    const dy = Math.abs(target.ey) <= tolerance ? 0 : clamp(-0.9 * target.ey / this.gain.y);
     const start = { x: PHONE.width * 0.45, y: PHONE.height * 0.5 };
     await this.thumb.drag(start.x - dx / 2, start.y - dy / 2, dx, dy);
-    const after = await gameState(this.thumb.page);
-    const moved = after && after.targets ? Aimer.nearest(after) : null;
-    // Learn from the drag when the same target is still the nearest one.
-    if (moved && Math.abs(moved.z - target.z) < 0.5) {
-      if (Math.abs(dx) > 4) this.gain.x = Aimer.learn(this.gain.x, (moved.x - target.x) / dx);
-      if (Math.abs(dy) > 4) this.gain.y = Aimer.learn(this.gain.y, (moved.y - target.y) / dy);
-    }
+    this.lastDrag = { dx, dy, target };
     return 'aim';
   }
 
