@@ -122,8 +122,16 @@ const cases = {
     state = await gameState(page);
     await thumb.tapControl(state, 'Canvas/Information_pop/Panel/OK');
 
-    // The countdown, then play: aim and fire until the level is complete.
+    // The countdown, then play at the phone's size, as the screenshot shows.
     state = await waitFor(page, 'the fire button', (s) => thumb.control(s, 'Canvas/HUD/Fire') && s.targets.length > 0, 60);
+    await frames(page, 3);
+    const play = await page.screenshot({ path: path.join(out, 'play.png') });
+    expectPicture(await pictureStats(page, play), 'the level in play');
+    // The rest draws one pixel per CSS pixel: software rendering at the phone's full size gives
+    // a few frames a second on a small machine, too few to aim within the level's minute. The
+    // touches, in CSS pixels, are the same.
+    await page.setViewport({ ...PHONE, deviceScaleFactor: 1 });
+    state = await waitFor(page, 'the canvas at one pixel per point', (s) => s.screen.width === PHONE.width, 20);
 
     // The phone shows another app: the level pauses, and stays paused when the page is back.
     await setPageHidden(page, true);
@@ -138,13 +146,12 @@ const cases = {
 
     const aimer = new Aimer(thumb);
     const started = Date.now();
-    let playShot = false;
     let continues = 0;
     for (;;) {
       state = await gameState(page);
       if (thumb.control(state, 'Canvas/LevelComplate_pop/Panel/Normal/Next')) break;
       check(!thumb.control(state, 'Canvas/Levelfail_pop/Panel/Home'), 'level 1 was lost after ' + aimer.shots + ' shots');
-      check(Date.now() - started < 480000, 'level 1 is not done after eight minutes (' + aimer.shots + ' shots)');
+      check(Date.now() - started < 480000, 'level 1 is not done after eight minutes (' + aimer.shots + ' shots); the last steps: ' + JSON.stringify(aimer.recent));
       // Out of time or bullets (a slow machine draws few frames a second): watch the video for
       // another go, as a player may.
       const watch = thumb.control(state, 'Canvas/Continues_pop/Panel/Watch');
@@ -160,11 +167,6 @@ const cases = {
         continue;
       }
       const did = await aimer.step(state);
-      if (!playShot && did === 'aim') {
-        playShot = true;
-        const play = await page.screenshot({ path: path.join(out, 'play.png') });
-        expectPicture(await pictureStats(page, play), 'the level in play');
-      }
       if (did === 'fire') await frames(page, 6);
       if (did === 'none') await frames(page, 3);
     }
@@ -200,15 +202,17 @@ const cases = {
     await page.close();
   },
 
-  // Turning the phone re-lays the canvas at the device pixel ratio; held upright, the page asks
-  // for it to be turned, as the ranges are laid out sideways.
+  // Turning the phone re-lays the canvas at the device pixel ratio, and so does a change of the
+  // ratio alone; held upright, the page asks for the phone to be turned, as the ranges are laid
+  // out sideways.
   async turningThePhone(browser, url) {
     const page = await phonePage(browser);
     await openGame(page, url);
     const thumb = new Thumb(page);
     await waitFor(page, 'the home screen', (s) => s.scene === 'Home' && thumb.control(s, 'Canvas/Play'));
     const portrait = { ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: false };
-    for (const view of [portrait, PHONE]) {
+    // Last, the same screen at another pixel ratio (the page zoomed, another display).
+    for (const view of [portrait, PHONE, { ...PHONE, deviceScaleFactor: 2 }]) {
       await page.setViewport(view);
       const w = view.width * view.deviceScaleFactor;
       const h = view.height * view.deviceScaleFactor;
@@ -277,7 +281,7 @@ const cases = {
     const runs = [['1-15', '', 15], ['1', '&miss=5', 1]];
     report.levels = [];
     for (const [levels, extra, count] of runs) {
-      const page = await phonePage(browser, null, { ...PHONE, width: 640, height: 360, deviceScaleFactor: 2 });
+      const page = await phonePage(browser, null, { ...PHONE, width: 640, height: 360, deviceScaleFactor: 1 });
       const lines = [];
       let done = false;
       page.on('console', (m) => {

@@ -59,6 +59,7 @@ export class Aimer {
     this.thumb = thumb;
     this.gain = { x: -4, y: -4 }; // drawable pixels the target moves per CSS pixel dragged
     this.shots = 0;
+    this.recent = []; // the last steps, to say what went on when a level is not done
   }
 
   static nearest(state) {
@@ -77,6 +78,15 @@ export class Aimer {
   // the view has come to rest. Returns what it did: "aim", "fire", "settle" or "none" (no
   // target in sight).
   async step(state) {
+    const did = await this.decide(state);
+    const t = Aimer.nearest(state);
+    this.recent.push({ did, frame: state.frame, ex: t && t.ex, ey: t && t.ey, r: t && t.radius,
+      gain: { ...this.gain }, yaw: state.camera && state.camera.yaw, pitch: state.camera && state.camera.pitch });
+    if (this.recent.length > 12) this.recent.shift();
+    return did;
+  }
+
+  async decide(state) {
     const target = Aimer.nearest(state);
     if (!target) return 'none';
     const last = this.lastCamera;

@@ -114,6 +114,21 @@
     }, { passive: true });
   }
 
+  // A change of the device pixel ratio alone (the page zoomed, the window moved to another
+  // screen) fires no resize everywhere: say it is one, so the canvas is laid out at the new
+  // ratio. Looked at once a frame, which costs nothing.
+  function followPixelRatio() {
+    let ratio = window.devicePixelRatio;
+    const look = () => {
+      if (window.devicePixelRatio !== ratio) {
+        ratio = window.devicePixelRatio;
+        window.dispatchEvent(new Event('resize'));
+      }
+      requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  }
+
   async function download(url) {
     let response;
     try {
@@ -203,6 +218,7 @@
   }
   manageAudio();
   offerFullscreen();
+  followPixelRatio();
   canvas.addEventListener('pointerdown', () => canvas.focus(), { passive: true });
   progress(0, 'Loading…');
   download(CONTENT).then(start, (e) => {
