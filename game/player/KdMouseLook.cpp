@@ -26,7 +26,14 @@ void KdMouseLook::LookRotation(engine::Transform& character, engine::Transform& 
 
     m_CharacterTargetRot *= Quaternion::Euler(0.0f, yRot, 0.0f);
     // A positive "Mouse Y" tilts the view up, which is a negative turn about x.
-    m_CameraTargetRot *= Quaternion::Euler(-xRot, 0.0f, 0.0f);
+    float pitchTurn = -xRot;
+    if (clampVerticalRotation) {
+        // A fast flick turns further in one frame than the clamp can tell apart (past the pole
+        // the view reads as looking the other way), so the turn itself stops at the limits.
+        const float pitch = PitchOf(m_CameraTargetRot);
+        pitchTurn = engine::Mathf::Clamp(pitch + pitchTurn, MinimumX, MaximumX) - pitch;
+    }
+    m_CameraTargetRot *= Quaternion::Euler(pitchTurn, 0.0f, 0.0f);
     if (clampVerticalRotation) {
         m_CameraTargetRot = ClampRotationAroundXAxis(m_CameraTargetRot);
     }
@@ -71,6 +78,15 @@ void KdMouseLook::InternalLockUpdate() {
         engine::Cursor::SetLockState(engine::CursorLockMode::None);
         engine::Cursor::SetVisible(true);
     }
+}
+
+float KdMouseLook::PitchOf(Quaternion q) {
+    // q and -q are the same rotation; with w >= 0 the angle is within (-180, 180].
+    if (q.w < 0.0f) {
+        q.x = -q.x;
+        q.w = -q.w;
+    }
+    return 2.0f * engine::Mathf::kRad2Deg * std::atan2(q.x, q.w);
 }
 
 Quaternion KdMouseLook::ClampRotationAroundXAxis(Quaternion q) const {

@@ -46,6 +46,8 @@ private:
     // The pitch of `q` held within [MinimumX, MaximumX]. The result has w = 1 and is not
     // normalised; it is normalised where it becomes a rotation.
     engine::Quaternion ClampRotationAroundXAxis(engine::Quaternion q) const;
+    // The turn about x of a rotation with no other turn, in degrees (-180 to 180).
+    static float PitchOf(engine::Quaternion q);
     void InternalLockUpdate();
 
     engine::Quaternion m_CharacterTargetRot;

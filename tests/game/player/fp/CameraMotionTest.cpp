@@ -75,7 +75,12 @@ INSTANTIATE_TEST_SUITE_P(Table, PitchClamp,
                          ::testing::Values(ClampCase{"up_past_the_limit", 0, 100, 10, -60, 0},
                                            ClampCase{"down_past_the_limit", 0, -100, 10, 45, 0},
                                            ClampCase{"within_the_limits", 0, 50, 2, -20, 0},
-                                           ClampCase{"yaw_is_never_clamped", 300, 0, 10, 0, 600}),
+                                           ClampCase{"yaw_is_never_clamped", 300, 0, 10, 0, 600},
+                                           // 200 and 300 degrees in one frame: the view must not
+                                           // come round past the limit.
+                                           ClampCase{"one_fast_flick_up", 0, 1000, 1, -60, 0},
+                                           ClampCase{"one_fast_flick_down", 0, -1500, 1, 45, 0},
+                                           ClampCase{"flicks_both_ways", 0, 1500, 3, -60, 0}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_P(PitchClamp, PitchIsHeldAtItsLimitsAndYawIsFree) {
