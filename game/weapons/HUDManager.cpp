@@ -1,5 +1,6 @@
 #include "game/weapons/HUDManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -48,8 +49,11 @@ void HUDManager::Update() {
 
 void HUDManager::HUDObserver() {
     if (IHealth* h = health.Get(); h && h->Health() != lastHealth) {
-        const float percent =
-            100.0f / static_cast<float>(h->MaxHealth()) * static_cast<float>(h->Health());
+        // Never below none left (a hit past zero), nor a number when there is no maximum.
+        const float percent = h->MaxHealth() > 0
+                                  ? std::max(0.0f, 100.0f / static_cast<float>(h->MaxHealth()) *
+                                                       static_cast<float>(h->Health()))
+                                  : 0.0f;
         if (healthCount) {
             healthCount->SetText(WholeNumberText(percent) + "%");
         }

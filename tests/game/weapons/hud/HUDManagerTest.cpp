@@ -34,7 +34,10 @@ INSTANTIATE_TEST_SUITE_P(Table, HudHealthText,
                                            HealthCase{"thirty_seven", 37, 100, "37%", 0.37f},
                                            HealthCase{"none_left", 0, 100, "%", 0.0f},
                                            HealthCase{"of_a_larger_maximum", 50, 200, "25%", 0.25f},
-                                           HealthCase{"rounded", 2, 3, "67%", 0.6666667f}),
+                                           HealthCase{"rounded", 2, 3, "67%", 0.6666667f},
+                                           // A hit past zero shows none left, not "-50%".
+                                           HealthCase{"below_zero", -50, 100, "%", 0.0f},
+                                           HealthCase{"no_maximum", 10, 0, "%", 0.0f}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_P(HudHealthText, HealthShowsAsAPercentageAndABar) {
