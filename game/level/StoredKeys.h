@@ -15,9 +15,9 @@ struct StoredKeys {
     // String: earliest instant of the next full-screen advertisement (see AdTimeSpan).
     static constexpr const char* kAdTimeSpanTime = "Ad_TimeSpan_TIME";
 
+    // Every reader of a volume, the player's own sounds included: a fresh install plays at full
+    // volume.
     static constexpr float kVolumeDefault = 1.0f;
-    // The item spawner and the first-person controller read "Slider_SE" with this default.
-    static constexpr float kPlayerEffectsVolumeDefault = 0.0f;
     static constexpr int kLevelReachedForButtons = 1;
     static constexpr int kLevelReachedForCompletion = 0;
 };

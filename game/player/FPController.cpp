@@ -64,8 +64,8 @@ void FPController::Start() {
 
     m_AudioSource = GetComponent<engine::AudioSource>();
     if (m_AudioSource) {
-        m_AudioSource->volume = engine::Prefs::GetFloat(
-            range::StoredKeys::kSliderSE, range::StoredKeys::kPlayerEffectsVolumeDefault);
+        m_AudioSource->volume = engine::Prefs::GetFloat(range::StoredKeys::kSliderSE,
+                                                        range::StoredKeys::kVolumeDefault);
     }
     m_PlayerInventory = GetComponent<PlayerInventory>();
     m_Rigidbody = GetComponent<engine::Rigidbody>();
@@ -117,6 +117,17 @@ void FPController::Start() {
 
 // =================================================================================================
 // [SECTION] once per frame
+
+void FPController::PlaceAt(engine::Vector3 position, engine::Quaternion rotation) {
+    GetTransform().SetPositionAndRotation(position, rotation);
+    if (engine::Camera* camera = m_Camera.Get()) {
+        camera->GetTransform().SetLocalRotation(engine::Quaternion::Identity());
+        m_MouseLook.Init(GetTransform(), camera->GetTransform());
+    }
+    m_MoveDir = engine::Vector3::Zero();
+    m_Jump = false;
+    m_Jumping = false;
+}
 
 void FPController::Update() {
     if (m_Inert || lockMovement) {

@@ -97,6 +97,10 @@ public:
     // The start-up stopped on a fault; nothing runs.
     bool IsInert() const { return m_Inert; }
 
+    // Puts the body at `position` facing `rotation` with a level view, as a respawn does: the
+    // look goes on from there, and nothing of the motion before (a jump, a fall) is left.
+    void PlaceAt(engine::Vector3 position, engine::Quaternion rotation);
+
     // --- handlers ------------------------------------------------------------------------------
     void Start() override;
     void Update() override;

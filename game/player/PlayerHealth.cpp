@@ -104,10 +104,21 @@ engine::Routine PlayerHealth::Regenerate(RegenirationSettings settings) {
     bool waitBeforeStart = true;
     bool playRegenerate = false;
     int32_t remembered = health;
+    // Only a respawn brings a dead player back: death ends the regeneration.
+    const auto dead = [this] {
+        if (health > 0) {
+            return false;
+        }
+        regCall = false;
+        return true;
+    };
     while (true) {
         if (waitBeforeStart) {
             remembered = health;
             co_await engine::WaitForSeconds{settings.time};
+            if (dead()) {
+                co_return;
+            }
             if (health != remembered) {
                 continue;
             }
@@ -118,6 +129,9 @@ engine::Routine PlayerHealth::Regenerate(RegenirationSettings settings) {
             health = std::min(health + settings.value, maxHealth);
             remembered = health;
             co_await engine::WaitForSeconds{settings.interval};
+            if (dead()) {
+                co_return;
+            }
             if (health == maxHealth) {
                 regCall = false;
                 co_return;

@@ -64,6 +64,21 @@ void RigidbodyFirstPersonController::Start() {
     m_Inert = false;
 }
 
+void RigidbodyFirstPersonController::PlaceAt(engine::Vector3 position,
+                                             engine::Quaternion rotation) {
+    GetTransform().SetPositionAndRotation(position, rotation);
+    if (cam) {
+        cam->GetTransform().SetLocalRotation(engine::Quaternion::Identity());
+        mouseLook.Init(GetTransform(), cam->GetTransform());
+    }
+    if (m_RigidBody) {
+        m_RigidBody->SetVelocity(engine::Vector3::Zero());
+        m_RigidBody->SetAngularVelocity(engine::Vector3::Zero());
+    }
+    m_Jump = false;
+    m_Jumping = false;
+}
+
 void RigidbodyFirstPersonController::Update() {
     if (m_Inert || !m_RigidBody || !cam) {
         return;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "game/player/AdvancedSettings.h"
@@ -42,6 +43,10 @@ public:
     engine::Vector3 GroundContactNormal() const { return m_GroundContactNormal; }
     // The start-up stopped on a missing body, capsule or camera; nothing runs.
     bool IsInert() const { return m_Inert; }
+
+    // Puts the body at `position` facing `rotation` with a level view and at rest, as a respawn
+    // does.
+    void PlaceAt(engine::Vector3 position, engine::Quaternion rotation);
 
     // --- handlers ------------------------------------------------------------------------------
     void Start() override;

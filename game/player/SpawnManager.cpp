@@ -14,6 +14,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/ui/Text.h"
 #include "game/level/StoredKeys.h"
+#include "game/player/FPController.h"
+#include "game/player/RigidbodyFirstPersonController.h"
 #include "game/weapons/WholeNumberText.h"
 
 namespace Korvex {
@@ -22,8 +24,8 @@ void SpawnManager::Start() {
     health = player ? player->GetGameObject().GetComponent<IHealth>() : nullptr;
     audioSource = GetComponent<engine::AudioSource>();
     if (audioSource) {
-        audioSource->volume = engine::Prefs::GetFloat(
-            range::StoredKeys::kSliderSE, range::StoredKeys::kPlayerEffectsVolumeDefault);
+        audioSource->volume = engine::Prefs::GetFloat(range::StoredKeys::kSliderSE,
+                                                      range::StoredKeys::kVolumeDefault);
     }
     displayTime = time;
 }
@@ -71,8 +73,17 @@ void SpawnManager::Spawn(float seconds) {
 }
 
 engine::Routine SpawnManager::SpawnHandler(float seconds) {
+    // Brought back by something else meanwhile: this respawn is no longer wanted.
+    const auto aliveAgain = [this] {
+        const IHealth* target = health.Get();
+        return target && target->IsAlive();
+    };
     co_await engine::WaitForSeconds{seconds};
     while (true) {
+        if (aliveAgain()) {
+            doSpawn = false;
+            co_return;
+        }
         if (autoSpawn || engine::Input::GetKeyDown(spawnKey)) {
             doSpawn = true;
         }
@@ -85,7 +96,17 @@ engine::Routine SpawnManager::SpawnHandler(float seconds) {
         target->Health(target->MaxHealth());
     }
     if (player) {
-        player->SetPositionAndRotation(SpawnPoint(), engine::Quaternion::Euler(rotation));
+        // Through the body's controller, so the look and the motion start afresh there.
+        const engine::Vector3 at = SpawnPoint();
+        const engine::Quaternion facing = engine::Quaternion::Euler(rotation);
+        engine::GameObject& body = player->GetGameObject();
+        if (auto* fp = body.GetComponent<FPController>()) {
+            fp->PlaceAt(at, facing);
+        } else if (auto* rigid = body.GetComponent<RigidbodyFirstPersonController>()) {
+            rigid->PlaceAt(at, facing);
+        } else {
+            player->SetPositionAndRotation(at, facing);
+        }
     }
     if (audioSource && sound) {
         audioSource->PlayOneShot(sound);

@@ -6,6 +6,7 @@
 #include "FpTestSupport.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/KeyValueStore.h"
 #include "engine/core/Transform.h"
 #include "game/player/FootstepsSoundSystem.h"
 
@@ -122,6 +123,32 @@ TEST(FootstepsSoundSystemTest, AKnownNameWithoutTextIsNotDefined) {
     ASSERT_EQ(w.HeardSounds().size(), 2u);
     EXPECT_EQ(w.HeardSounds()[0].clip, FpWorld::Clip("Audio/StepA").get());
     EXPECT_EQ(w.HeardSounds()[1].clip, FpWorld::Clip("Audio/Rung").get());
+}
+
+// The player's own sounds (steps, jump, landing, ladder, water) and the respawn chime play at
+// the effects volume: on a fresh install the default, afterwards what the settings saved.
+TEST(PlayerSoundVolume, AFreshInstallPlaysAtTheDefaultEffectsVolume) {
+    for (const float stored : {-1.0f, 0.3f}) {
+        FpWorld w("");
+        if (stored >= 0.0f) {
+            engine::Prefs::SetFloat("Slider_SE", stored);
+        }
+        engine::GameObject& arena = w.Place("Templates/Arena", {});
+        w.RunFrames(2);
+        const float expected = stored >= 0.0f ? stored : 1.0f;
+        const auto* own = arena.GetTransform()
+                              .Find("Player")
+                              ->GetGameObject()
+                              .GetComponent<engine::AudioSource>();
+        const auto* chime = arena.GetTransform()
+                                .Find("Spawner")
+                                ->GetGameObject()
+                                .GetComponent<engine::AudioSource>();
+        ASSERT_NE(own, nullptr);
+        ASSERT_NE(chime, nullptr);
+        EXPECT_FLOAT_EQ(own->volume, expected) << "stored " << stored;
+        EXPECT_FLOAT_EQ(chime->volume, expected) << "stored " << stored;
+    }
 }
 
 }  // namespace

@@ -226,27 +226,25 @@ TEST(PlayerHealthDeath, MovementIsLockedWhileDead) {
     EXPECT_EQ(p.world.Player().GetTransform().Position(), start);
 }
 
-TEST(PlayerHealthDeath, RegenerationGoesOnThroughDeathAndBringsThePlayerBack) {
+// Only a respawn brings a dead player back: a regeneration running at the moment of death
+// stops there, and the player stays dead.
+TEST(PlayerHealthDeath, RegenerationRunningAtDeathStopsThere) {
     Patient p;
     p.Regenerate(1.0f, 30, 0.5f);
     // A first hit starts the regeneration; the second kills.
     p.health.TakeDamage(10);
     p.RunTo(0.5);
     p.health.TakeDamage(140);
-    // The quiet period ending at 1 s sees the change and starts over.
-    p.RunTo(1.9);
+    p.RunTo(5.0);
     EXPECT_EQ(p.health.Health(), -50);
-    p.RunTo(2.1);
-    EXPECT_EQ(p.health.Health(), -20);
     EXPECT_TRUE(p.world.Controller().lockMovement);
-    p.RunTo(2.6);
-    EXPECT_EQ(p.health.Health(), 10);
-    EXPECT_FALSE(p.world.Controller().lockMovement);
-    EXPECT_FALSE(p.Part("KillCam").ActiveSelf());
-    const int deaths = p.Deaths();
-    EXPECT_GT(deaths, 50);
-    p.RunTo(3.0);
-    EXPECT_EQ(p.Deaths(), deaths);
+    EXPECT_TRUE(p.Part("KillCam").ActiveSelf());
+    // Brought back at full health, it regenerates again after the next hit.
+    p.health.Health(p.health.MaxHealth());
+    p.RunTo(5.5);
+    p.health.TakeDamage(40);
+    p.RunTo(6.8);
+    EXPECT_EQ(p.health.Health(), 90);
 }
 
 TEST(PlayerHealthDeath, WithoutARunningRegenerationADeadPlayerStaysDead) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "FpTestSupport.h"
 #include "engine/core/Transform.h"
 #include "engine/device/KeyCode.h"
+#include "engine/math/Mathf.h"
 #include "engine/ui/Text.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/SpawnManager.h"
@@ -94,6 +97,79 @@ TEST(SpawnManagerTest, TheManagerRearmsForTheNextDeath) {
         a.world.RunFrames(3);
         EXPECT_FALSE(a.panel.ActiveSelf());
     }
+}
+
+// A turn of the view by a mouse drag: yaw to the right, pitch up, in degrees (0.2 a pixel).
+void Turn(FpWorld& w, float yaw, float pitchUp) {
+    w.Device().MouseMovedTo({600.0f, 300.0f});
+    w.Frame();
+    w.Device().KeyDown(KeyCode::Mouse0);
+    w.Frame();
+    w.Device().MouseMovedTo({600.0f + yaw / 0.2f, 300.0f + pitchUp / 0.2f});
+    w.Frame();
+    w.Device().KeyUp(KeyCode::Mouse0);
+    w.Frame();
+}
+
+// The view's pitch in degrees, positive looking down.
+float Pitch(const engine::Transform& eye) {
+    return std::asin(engine::Mathf::Clamp(-eye.Forward().y, -1.0f, 1.0f)) * engine::Mathf::kRad2Deg;
+}
+
+TEST(SpawnManagerTest, TheRespawnedPlayerFacesTheSpawnDirectionAndKeepsItOnTheNextLook) {
+    Arena a;
+    SetField(a.spawner, "autoSpawn", true);
+    Turn(a.world, 40.0f, 20.0f);
+    ASSERT_GT(std::fabs(Pitch(a.world.Eye())), 10.0f);
+    a.health.TakeDamage(200);
+    ASSERT_TRUE(a.world.RunUntil([&] { return a.health.IsAlive(); }, 200));
+    a.world.RunFrames(5);
+    // The next look turns on from the spawn direction, not from the facing before the death.
+    Turn(a.world, 0.4f, 0.0f);
+    const Vector3 forward = a.player.GetTransform().Forward();
+    EXPECT_LT(Vector3::Angle(forward, Vector3::Right()), 1.0f) << forward.x << " " << forward.z;
+    EXPECT_LT(std::fabs(Pitch(a.world.Eye())), 1.0f);
+}
+
+TEST(SpawnManagerTest, TheRespawnedPlayerCarriesNoVelocityFromBeforeTheDeath) {
+    Arena a;
+    SetField(a.spawner, "autoSpawn", true);
+    a.world.Tap(KeyCode::Space);
+    a.world.RunFrames(3);
+    ASSERT_GT(a.player.GetTransform().Position().y, FpWorld::kStandingY + 0.05f) << "jumping";
+    a.health.TakeDamage(200);
+    ASSERT_TRUE(a.world.RunUntil([&] { return a.health.IsAlive(); }, 200));
+    // Put down at the manager's height (2 m), it only falls from there.
+    float highest = a.player.GetTransform().Position().y;
+    for (int i = 0; i < 100; ++i) {
+        a.world.Frame();
+        highest = std::max(highest, a.player.GetTransform().Position().y);
+    }
+    EXPECT_LE(highest, 2.0f + 1e-3f);
+    EXPECT_NEAR(a.player.GetTransform().Position().y, FpWorld::kStandingY, 0.05f);
+}
+
+// Something other than the manager brings the player back while its routine waits for the
+// key: the routine then does nothing, and a later press does not move the player.
+TEST(SpawnManagerTest, AWaitingRespawnDoesNothingOnceThePlayerIsAliveAgain) {
+    Arena a;
+    a.health.TakeDamage(200);
+    a.world.RunSeconds(3.5);
+    ASSERT_FALSE(a.health.IsAlive());
+    a.health.Health(a.health.MaxHealth());
+    a.world.RunFrames(5);
+    const Vector3 at = a.player.GetTransform().Position();
+    a.world.Hold(KeyCode::R);
+    a.world.RunFrames(5);
+    a.world.Let(KeyCode::R);
+    a.world.RunFrames(5);
+    EXPECT_LT((a.player.GetTransform().Position() - at).Magnitude(), 0.01f);
+    // The next death is handled as ever.
+    a.health.TakeDamage(200);
+    a.world.RunSeconds(3.5);
+    a.world.Hold(KeyCode::R);
+    a.world.Frame();
+    EXPECT_TRUE(a.health.IsAlive());
 }
 
 struct PointCase {
