@@ -238,6 +238,10 @@ void FPController::FixedUpdate() {
         }
         m_HitVelocity = controller.Velocity();
         m_CollisionFlags = controller.Move(m_MoveDir * step);
+        // The head hit something: the rise ends there, and the fall starts.
+        if (engine::HasAny(m_CollisionFlags, engine::CollisionFlags::Above) && m_MoveDir.y > 0.0f) {
+            m_MoveDir.y = 0.0f;
+        }
         ProgressStepCycle(speed);
     }
     UpdateCameraPosition(speed);

@@ -147,20 +147,26 @@ engine::Routine PlayerHealth::Regenerate(RegenirationSettings settings) {
 
 void PlayerHealth::FallDamage(bool isGrounded) {
     const float y = GetTransform().Position().y;
+    // Climbing and swimming are no fall: a fall is measured from where the player last stood,
+    // climbed or swam.
+    if (controller && (controller->FPClimb().OnLadder() || controller->FPSwimming().IsSwim())) {
+        lastHeightPosition = y;
+        return;
+    }
     if (!isGrounded) {
         lastHeightPosition = std::max(lastHeightPosition, y);
         return;
     }
-    if (!(lastHeightPosition > y)) {
-        return;
-    }
-    const float fall = lastHeightPosition - y;
-    for (const Korvex::FallDamage& band : fallDamages) {
-        if (fall > band.minHeight && fall < band.maxHeight) {
-            health -= band.damage;
-            lastHeightPosition = y;
+    if (lastHeightPosition > y) {
+        const float fall = lastHeightPosition - y;
+        for (const Korvex::FallDamage& band : fallDamages) {
+            if (fall > band.minHeight && fall < band.maxHeight) {
+                health -= band.damage;
+            }
         }
     }
+    // Every landing ends the fall, charged or not: walking on down from here is no fall.
+    lastHeightPosition = y;
 }
 
 void PlayerHealth::Register(engine::TypeRegistry& registry) {

@@ -158,6 +158,32 @@ TEST(FPControllerJump, JumpOnALadderLetsGoAndWhileSwimmingHoldingItRises) {
     }
 }
 
+// A low ceiling ends the rise at once: the head does not stay pressed to it while the jump's
+// speed runs out.
+TEST(FPControllerJump, AHeadThatHitsTheCeilingFallsBackAtOnce) {
+    FpWorld w;
+    w.Settle();
+    // A slab whose underside is 0.35 above the standing head.
+    w.Place("Templates/Floor", {0.0f, 2.3f, 0.0f});
+    w.Tap(KeyCode::Space);
+    float highest = w.Player().GetTransform().Position().y;
+    int reached = w.FrameIndex();
+    int dropped = -1;
+    for (int i = 0; i < 100 && dropped < 0; ++i) {
+        w.Frame();
+        const float y = w.Player().GetTransform().Position().y;
+        if (y > highest + 1e-4f) {
+            highest = y;
+            reached = w.FrameIndex();
+        } else if (y < highest - 0.01f) {
+            dropped = w.FrameIndex();
+        }
+    }
+    ASSERT_GE(dropped, 0) << "the body came down";
+    EXPECT_GT(highest, FpWorld::kStandingY + 0.2f) << "the jump rose to the slab";
+    EXPECT_LE(dropped - reached, 4) << "frames with the head at the ceiling";
+}
+
 // --- footsteps after a landing -------------------------------------------------------------------
 
 TEST(FPControllerFootsteps, NoFootstepWithinHalfAStepAfterLanding) {

@@ -5,6 +5,7 @@
 
 #include "FpTestSupport.h"
 #include "engine/core/Transform.h"
+#include "engine/device/KeyCode.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
@@ -124,7 +125,8 @@ TEST_P(FallBands, AFallCostsTheBandsItIsStrictlyInside) {
     EXPECT_EQ(p.health.Health(), 100 - c.damage);
 }
 
-TEST(PlayerHealthFall, AFallNoBandChargesIsMeasuredAgainOnLaterGroundedSteps) {
+// Every landing ends the fall, charged or not: going on down while on the ground is no fall.
+TEST(PlayerHealthFall, EveryLandingEndsTheFall) {
     Patient p;
     SetField(p.health, "fallDamages", kBands);
     engine::Transform& body = p.world.Player().GetTransform();
@@ -133,13 +135,59 @@ TEST(PlayerHealthFall, AFallNoBandChargesIsMeasuredAgainOnLaterGroundedSteps) {
     body.SetPosition({0.0f, 19.0f, 0.0f});
     p.health.FallDamage(true);
     EXPECT_EQ(p.health.Health(), 100);
-    // Down a slope on the ground: measured from the same peak, now 2.5 below it.
+    // Down a slope on the ground, 2.5 below the peak: no fall.
     body.SetPosition({0.0f, 17.5f, 0.0f});
     p.health.FallDamage(true);
-    EXPECT_EQ(p.health.Health(), 90);
-    // Charged once: the peak moved down with it.
+    EXPECT_EQ(p.health.Health(), 100);
+    // A real fall from there is measured from there.
+    body.SetPosition({0.0f, 17.5f, 0.0f});
+    p.health.FallDamage(false);
+    body.SetPosition({0.0f, 14.0f, 0.0f});
     p.health.FallDamage(true);
     EXPECT_EQ(p.health.Health(), 90);
+}
+
+// Walking down a staircase, with or without a hop at its top first: each step walked onto ends
+// the fall, so 2 m of stairs cost nothing.
+TEST(PlayerHealthFall, WalkingDownStairsAfterAHopCostsNothing) {
+    for (const bool hop : {false, true}) {
+        Patient p;
+        SetField(p.health, "fallDamages", kBands);
+        p.world.Place("Templates/Stairs", {0.0f, 0.0f, 0.0f});
+        p.world.Player().GetTransform().SetPosition({0.0f, 2.0f + FpWorld::kStandingY, -1.5f});
+        p.world.Settle();
+        if (hop) {
+            p.world.Tap(engine::KeyCode::Space);
+            ASSERT_TRUE(p.world.RunUntil([&] { return !p.world.Body().IsGrounded(); }, 20));
+            ASSERT_TRUE(p.world.RunUntil([&] { return p.world.Body().IsGrounded(); }, 200));
+        }
+        p.world.Stick(0.0f, 1.0f);
+        ASSERT_TRUE(p.world.RunUntil(
+            [&] { return p.world.Player().GetTransform().Position().z > 5.0f; }, 1000));
+        p.world.Stick(0.0f, 0.0f);
+        p.world.RunFrames(20);
+        EXPECT_NEAR(p.world.Player().GetTransform().Position().y, FpWorld::kStandingY, 0.05f)
+            << "down on the ground";
+        EXPECT_EQ(p.health.Health(), 100) << (hop ? "after a hop" : "walking");
+    }
+}
+
+// Up a ladder against its wall and back down it: the climb down is no fall.
+TEST(PlayerHealthFall, ClimbingDownALadderIsNoFall) {
+    Patient p;
+    SetField(p.health, "fallDamages", kBands);
+    p.world.Place("Templates/LadderWall", {0.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(p.world.Controller().FPClimb().OnLadder());
+    p.world.Stick(0.0f, 1.0f);
+    p.world.RunSeconds(3.0);
+    ASSERT_GT(p.world.Player().GetTransform().Position().y, 5.0f);
+    // Looking down past the threshold, forward climbs down.
+    p.world.Eye().SetLocalRotation(engine::Quaternion::Euler(40.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(p.world.RunUntil([&] { return p.world.Body().IsGrounded(); }, 1000));
+    p.world.Stick(0.0f, 0.0f);
+    p.world.RunFrames(20);
+    EXPECT_NEAR(p.world.Player().GetTransform().Position().y, FpWorld::kStandingY, 0.05f);
+    EXPECT_EQ(p.health.Health(), 100);
 }
 
 TEST(PlayerHealthFall, DroppingFromALedgeHurts) {
