@@ -146,7 +146,7 @@ void FPController::Update() {
 
     const bool grounded = controller.IsGrounded();
     if (!m_PreviouslyGrounded && grounded && !m_FPCrouch.IsCrouch() && !m_FPSwimming.IsSwim()) {
-        StartCoroutine(m_JumpBob.DoBobCycle());
+        m_JumpBob.Play(*this);
         PlayLandingSound();
         m_Jumping = false;
         m_MoveDir.y = 0.0f;

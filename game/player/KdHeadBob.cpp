@@ -41,7 +41,7 @@ void KdHeadBob::Update() {
     camera.SetLocalPosition(position);
 
     if (!m_PreviouslyGrounded && grounded) {
-        StartCoroutine(jumpAndLandingBob.DoBobCycle());
+        jumpAndLandingBob.Play(*this);
     }
     m_PreviouslyGrounded = grounded;
 }

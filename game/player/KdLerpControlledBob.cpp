@@ -1,5 +1,6 @@
 #include "game/player/KdLerpControlledBob.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Mathf.h"
@@ -20,6 +21,11 @@ engine::Routine KdLerpControlledBob::DoBobCycle() {
         co_await engine::WaitForFixedUpdate{};
     }
     m_Offset = 0.0f;
+}
+
+void KdLerpControlledBob::Play(engine::Component& owner) {
+    m_Played = true;
+    m_Playing = owner.StartCoroutine(DoBobCycle());
 }
 
 void KdLerpControlledBob::Register(engine::TypeRegistry& registry) {

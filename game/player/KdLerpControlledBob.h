@@ -3,8 +3,9 @@
 #include "engine/core/Routine.h"
 
 namespace engine {
+class Component;
 class TypeRegistry;
-}
+}  // namespace engine
 
 namespace Korvex {
 
@@ -20,12 +21,17 @@ public:
 
     // Run with the owner's StartCoroutine; it lives as long as the owning component.
     engine::Routine DoBobCycle();
-    float Offset() const { return m_Offset; }
+    // Starts a dip as a routine of `owner`. A dip started this way that stops before its end
+    // (the owner stops its routines, is switched off) leaves no offset behind.
+    void Play(engine::Component& owner);
+    float Offset() const { return m_Played && !m_Playing.IsRunning() ? 0.0f : m_Offset; }
 
     static void Register(engine::TypeRegistry& registry);
 
 private:
     float m_Offset = 0.0f;
+    engine::RoutineHandle m_Playing;
+    bool m_Played = false;
 };
 
 }  // namespace Korvex

@@ -184,6 +184,26 @@ TEST(FPControllerJump, AHeadThatHitsTheCeilingFallsBackAtOnce) {
     EXPECT_LE(dropped - reached, 4) << "frames with the head at the ceiling";
 }
 
+// Starting to run during the landing's dip stops the controller's routines, the dip's with
+// them: the eye goes back up all the same.
+TEST(FPControllerJump, RunningDuringTheLandingDipPutsTheEyeBack) {
+    FpWorld w;
+    w.Settle();
+    const float eyeHeight = w.Eye().LocalPosition().y;
+    w.Tap(KeyCode::Space);
+    ASSERT_TRUE(w.RunUntil([&] { return !w.Body().IsGrounded(); }, 20));
+    ASSERT_TRUE(w.RunUntil([&] { return w.Body().IsGrounded(); }, 200));
+    // Walking off from the landing, then running while the dip is deepest.
+    w.Stick(0.0f, 1.0f);
+    w.RunFrames(4);
+    w.Hold(KeyCode::LeftShift);
+    w.RunFrames(30);
+    w.Let(KeyCode::LeftShift);
+    w.Stick(0.0f, 0.0f);
+    w.RunFrames(60);
+    EXPECT_NEAR(w.Eye().LocalPosition().y, eyeHeight, 1e-4f);
+}
+
 // --- footsteps after a landing -------------------------------------------------------------------
 
 TEST(FPControllerFootsteps, NoFootstepWithinHalfAStepAfterLanding) {
