@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/device/DeviceInput.h"
 #include "engine/device/Input.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -20,6 +21,8 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/UiSystem.h"
 #include "game/input/UInput.h"
 #include "game/level/StoredKeys.h"
 #include "game/level/Ui_Man.h"
@@ -171,17 +174,43 @@ void FPController::Update() {
 }
 
 bool FPController::PointerDragged() const {
-    if (engine::Input::TouchCount() > 0) {
-        return engine::Input::GetTouch(0).phase == engine::TouchPhase::Moved;
-    }
     return engine::Input::GetMouseButton(0) && (engine::Input::GetAxisRaw("Mouse X") != 0.0f ||
                                                 engine::Input::GetAxisRaw("Mouse Y") != 0.0f);
+}
+
+engine::Vector2 FPController::FreeFingersDrag() const {
+    const engine::UiSystem* ui = engine::UiSystem::Current();
+    engine::Vector2 drag;
+    for (int i = 0; i < engine::Input::TouchCount(); ++i) {
+        const engine::Touch t = engine::Input::GetTouch(i);
+        if (t.phase != engine::TouchPhase::Moved) {
+            continue;
+        }
+        // A finger that pressed a control (the fire button, a stick) works that control.
+        const engine::PointerEventData* p = ui ? ui->FindPointer(t.fingerId) : nullptr;
+        if (p && (p->pointerPress || p->pointerDrag)) {
+            continue;
+        }
+        drag += t.deltaPosition;
+    }
+    return drag;
 }
 
 void FPController::RotateView() {
     // Without a level controller no window can block the look.
     if (const range::Ui_Man* level = engine::FindObjectOfType<range::Ui_Man>();
         level && level->IsLevelBlocked()) {
+        return;
+    }
+    engine::Transform& body = GetTransform();
+    engine::Transform& eye = m_Camera->GetTransform();
+    if (!m_PointerLockLook && engine::Input::TouchCount() > 0) {
+        // On a phone every finger that is not on a control turns the view, so one thumb can
+        // hold fire while the other aims.
+        const engine::Vector2 drag = FreeFingersDrag();
+        if (drag.x != 0.0f || drag.y != 0.0f) {
+            m_MouseLook.LookRotation(body, eye, drag * engine::DeviceInput::kMouseAxisScale);
+        }
         return;
     }
     if (!range::Ui_Man::istouch) {
@@ -191,7 +220,7 @@ void FPController::RotateView() {
                           ? engine::Cursor::LockState() == engine::CursorLockMode::Locked
                           : PointerDragged();
     if (look) {
-        m_MouseLook.LookRotation(GetTransform(), m_Camera->GetTransform());
+        m_MouseLook.LookRotation(body, eye);
     }
 }
 

@@ -113,9 +113,10 @@ public:
 
 private:
     void RotateView();
-    // A drag that may turn the view this frame: the first touch moving, or on a desktop the
-    // mouse moving with its left button held.
+    // On a desktop: the mouse moving with its left button held.
     bool PointerDragged() const;
+    // This frame's movement of the fingers that are on no control, in pixels.
+    engine::Vector2 FreeFingersDrag() const;
     void GetInput(float& speed);
     void ProgressStepCycle(float speed);
     void UpdateCameraPosition(float speed);

@@ -21,8 +21,13 @@ void KdMouseLook::Init(engine::Transform& character, engine::Transform& camera) 
 }
 
 void KdMouseLook::LookRotation(engine::Transform& character, engine::Transform& camera) {
-    const float yRot = UInput::GetAxis("Mouse X") * XSensitivity;
-    const float xRot = UInput::GetAxis("Mouse Y") * YSensitivity;
+    LookRotation(character, camera, {UInput::GetAxis("Mouse X"), UInput::GetAxis("Mouse Y")});
+}
+
+void KdMouseLook::LookRotation(engine::Transform& character, engine::Transform& camera,
+                               engine::Vector2 axes) {
+    const float yRot = axes.x * XSensitivity;
+    const float xRot = axes.y * YSensitivity;
 
     m_CharacterTargetRot *= Quaternion::Euler(0.0f, yRot, 0.0f);
     // A positive "Mouse Y" tilts the view up, which is a negative turn about x.

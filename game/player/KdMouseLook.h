@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 class Transform;
@@ -30,6 +31,10 @@ public:
     // Takes both current local rotations as the targets.
     void Init(engine::Transform& character, engine::Transform& camera);
     void LookRotation(engine::Transform& character, engine::Transform& camera);
+    // The same turn from given look-axis values (x sideways, y up) instead of "Mouse X" and
+    // "Mouse Y": the fingers a phone player looks with.
+    void LookRotation(engine::Transform& character, engine::Transform& camera,
+                      engine::Vector2 axes);
     // Sets `lockCursor` and applies the pointer state at once.
     void SetCursorLock(bool value);
     void UpdateCursorLock();

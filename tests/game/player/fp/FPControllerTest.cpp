@@ -272,7 +272,10 @@ INSTANTIATE_TEST_SUITE_P(
         LookCase{"no_touch", "", Pointer::NoTouch, true, false},
         LookCase{"touch_held_still", "", Pointer::StillTouch, true, false},
         LookCase{"mouse_moved_without_button", "", Pointer::MouseMoveOnly, true, false},
-        LookCase{"finger_on_a_button", "", Pointer::MovingTouch, false, false},
+        // The level's flag that the pointer is over its fire button holds the mouse back; a
+        // finger is judged by what it pressed itself (a free one here).
+        LookCase{"mouse_over_the_fire_button", "", Pointer::MouseDrag, false, false},
+        LookCase{"free_finger_while_another_is_on_a_button", "", Pointer::MovingTouch, false, true},
         LookCase{"briefing_open", "Information_pop", Pointer::MovingTouch, true, false},
         LookCase{"pause_open", "Pause_pop", Pointer::MovingTouch, true, false},
         LookCase{"fail_open", "Levelfail_pop", Pointer::MovingTouch, true, false},

@@ -139,6 +139,26 @@ TEST_F(LevelPlayer, AFingerOnTheFireButtonDoesNotTurnTheView) {
     EXPECT_GT(range::Ui_Man::bb_count, 0);
 }
 
+// On a phone one thumb holds fire while the other aims: any finger that is not on a control
+// turns the view, whichever touched first.
+TEST_F(LevelPlayer, ASecondFingerTurnsTheViewWhileTheFirstHoldsFire) {
+    Start();
+    ASSERT_TRUE(game.Pointer().Click("Canvas/Information_pop/Panel/OK"));
+    game.RunFrames(2);
+    engine::Vector2 fire;
+    ASSERT_TRUE(engine::PointerScript::Locate("Canvas/HUD/Fire", fire));
+    engine::DeviceInput& d = game.Device();
+    d.TouchBegan(1, fire);
+    game.RunFrames(3);
+    const float yaw = Yaw(*player);
+    Drag({300.0f, 360.0f});
+    d.TouchEnded(1);
+    game.RunFrames(2);
+    // 300 pixels × 0.1 × sensitivity 1.5.
+    EXPECT_NEAR(Yaw(*player) - yaw, 45.0f, 0.5f);
+    EXPECT_GT(range::Ui_Man::bb_count, 0) << "and the weapon fired";
+}
+
 TEST_F(LevelPlayer, AMouseDragTurnsTheViewOnADesktop) {
     Start();
     ASSERT_TRUE(game.Pointer().Click("Canvas/Information_pop/Panel/OK"));
