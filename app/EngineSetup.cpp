@@ -2,16 +2,22 @@
 
 #include "engine/animation/AnimationModule.h"
 #include "engine/animation/AnimationTypes.h"
+#include "engine/animation/Animator.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/device/DeviceInput.h"
 #include "engine/nav/NavigationModule.h"
 #include "engine/nav/NavigationTypes.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/picking/PointerPicking.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/ParticleModule.h"
@@ -35,6 +41,34 @@
 #include "game/weapons/WeaponTypesRegistration.h"
 
 namespace range {
+
+namespace {
+
+// Root motion moves a body the way every other movement does, so an animated character stops
+// at a wall: a simulated rigid body by its velocity (across the ground; up and down stay
+// gravity's), else a character collider by its move; only a body with neither has its
+// transform moved.
+void MoveRootThroughBodies(engine::Animator& animator) {
+    engine::GameObject& go = animator.GetGameObject();
+    engine::Transform& t = animator.GetTransform();
+    const float dt = engine::Time::DeltaTime();
+    if (auto* body = go.GetComponent<engine::Rigidbody>();
+        body && !body->IsKinematic() && dt > 0.0f) {
+        const engine::Vector3 across = animator.DeltaPosition() / dt;
+        body->SetVelocity({across.x, body->Velocity().y, across.z});
+        t.SetRotation(animator.DeltaRotation() * t.Rotation());
+        return;
+    }
+    if (auto* controller = go.GetComponent<engine::CharacterController>();
+        controller && controller->IsActiveAndEnabled()) {
+        t.SetRotation(animator.DeltaRotation() * t.Rotation());
+        controller->Move(animator.DeltaPosition());
+        return;
+    }
+    animator.ApplyBuiltinRootMotion();
+}
+
+}  // namespace
 
 void RegisterAllTypes() {
     engine::TypeRegistry& registry = engine::TypeRegistry::Get();
@@ -68,6 +102,7 @@ void AddBuiltinAssets(engine::ResourceCache& cache) {
 
 void InstallModules(engine::Runtime& runtime, bool headless) {
     AddBuiltinAssets(runtime.GetResources());
+    engine::Animator::SetRootMotionApplier(&MoveRootThroughBodies);
     // Device input first: the event system reads the state it makes at the frame's start.
     runtime.AddModule(std::make_unique<engine::DeviceInput>());
     runtime.AddModule(std::make_unique<engine::UiSystem>());

@@ -48,7 +48,8 @@ void PlayerController::Start() {
 }
 
 void PlayerController::Update() {
-    if (VCtrlsJoystick::isanimaator) {
+    // A held stick runs the character; a jump plays out first (the stick stays held).
+    if (VCtrlsJoystick::isanimaator && !isjump) {
         Use(iscrunch ? Controller::shit_run : Controller::Runloop);
         if (m_animator) {
             m_animator->applyRootMotion = true;
@@ -58,6 +59,11 @@ void PlayerController::Update() {
             Use(Controller::crunch_ideal);
         } else if (!isjump) {
             Use(Controller::ideal);
+        }
+        // The run moved the body by its velocity: standing still ends it, a jump keeps its own.
+        if (m_animator && m_animator->applyRootMotion && m_body && !isjump) {
+            const Vector3 v = m_body->Velocity();
+            m_body->SetVelocity({0.0f, v.y, 0.0f});
         }
         if (m_animator) {
             m_animator->applyRootMotion = false;
@@ -85,7 +91,6 @@ void PlayerController::Rotation() {
 }
 
 void PlayerController::crunchrun() {
-    VCtrlsJoystick::isanimaator = false;
     iscrunch = true;
     isjump = false;
     Use(Controller::shit_run);
@@ -93,7 +98,6 @@ void PlayerController::crunchrun() {
 }
 
 void PlayerController::Up() {
-    VCtrlsJoystick::isanimaator = false;
     iscrunch = false;
     Use(Controller::ideal);
     SetCameraHeight(kCameraStanding);
@@ -102,7 +106,6 @@ void PlayerController::Up() {
 void PlayerController::Jump() {
     iscrunch = false;
     isjump = true;
-    VCtrlsJoystick::isanimaator = false;
     if (engine::BoxCollider* box = FirstChildBox()) {
         box->SetSize(kJumpBoxSize);
         box->SetCenter(kJumpBoxCenter);

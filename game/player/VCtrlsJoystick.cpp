@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Objects.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/player/JoystickTouches.h"
@@ -52,6 +53,20 @@ void VCtrlsJoystick::MeasureRest() {
 void VCtrlsJoystick::OnEnable() {
     if (AppearOnPress) {
         ShowChildren(false);
+    }
+}
+
+void VCtrlsJoystick::OnDisable() {
+    if (m_held) {
+        OnPress(false);
+    }
+}
+
+void VCtrlsJoystick::UpdateAnyHeld() {
+    // One stick let go while another is held still drives the character.
+    isanimaator = false;
+    for (const VCtrlsJoystick* stick : engine::FindObjectsOfType<VCtrlsJoystick>(true)) {
+        isanimaator = isanimaator || stick->m_held;
     }
 }
 
@@ -106,6 +121,7 @@ void VCtrlsJoystick::OnPress(bool pressed) {
         }
         FG->SetPosition({p.x, p.y, 0.0f});
         engine::Log::Info("press", this);
+        m_held = true;
         isanimaator = true;
         return;
     }
@@ -114,8 +130,9 @@ void VCtrlsJoystick::OnPress(bool pressed) {
     }
     FG->SetPosition({orgLoc.x, orgLoc.y, 0.0f});
     engine::Log::Info("un press", this);
-    isanimaator = false;
+    m_held = false;
     m_fingerId.reset();
+    UpdateAnyHeld();
 }
 
 void VCtrlsJoystick::OnDrag() {

@@ -51,6 +51,8 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    // Hidden while held, a stick lets go (nothing else would tell it the finger is gone).
+    void OnDisable() override;
 
     void OnPress(bool pressed);
     void OnDrag();
@@ -87,6 +89,9 @@ private:
 
     // The finger chosen at the press.
     std::optional<int> m_fingerId;
+    bool m_held = false;
+    // isanimaator: whether any stick is held.
+    static void UpdateAnyHeld();
 };
 
 }  // namespace range

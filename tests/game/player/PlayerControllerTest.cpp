@@ -98,7 +98,7 @@ struct ChoiceCase {
 TEST_F(Range, EachFrameChoosesTheControllerFromTheHeldFlagCrouchAndJump) {
     const ChoiceCase cases[] = {
         {true, false, false, "Runloop", true}, {true, true, false, "shit_run", true},
-        {true, false, true, "Runloop", true},  {false, true, false, "crunch_ideal", false},
+        {true, false, true, "Jump2", false},   {false, true, false, "crunch_ideal", false},
         {false, false, false, "ideal", false}, {false, false, true, "Jump2", false},
     };
     for (const ChoiceCase& c : cases) {
@@ -262,22 +262,28 @@ TEST_F(Range, CrouchingDuringAJumpShowsTheCrouchedIdleBeforeAndAfterTheJumpEnds)
     EXPECT_EQ(Controller(), "crunch_ideal");
 }
 
+// A stick held through a crouch and a stand keeps running the body, crouched and then upright.
 TEST_F(Range, CrouchAndStandMoveTheCameraAndSwitchControllersAtOnce) {
     VCtrlsJoystick::isanimaator = true;
     player->crunchrun();
-    EXPECT_FALSE(VCtrlsJoystick::isanimaator);
+    EXPECT_TRUE(VCtrlsJoystick::isanimaator);
     EXPECT_TRUE(player->iscrunch);
     EXPECT_EQ(Controller(), "shit_run");
     EXPECT_EQ(camera->GetTransform().LocalPosition(), Vector3(0.3f, 1.2f, 0.1f));
     h.H().Frame();
-    EXPECT_EQ(Controller(), "crunch_ideal");
+    EXPECT_EQ(Controller(), "shit_run");
 
-    VCtrlsJoystick::isanimaator = true;
     player->Up();
-    EXPECT_FALSE(VCtrlsJoystick::isanimaator);
+    EXPECT_TRUE(VCtrlsJoystick::isanimaator);
     EXPECT_FALSE(player->iscrunch);
     EXPECT_EQ(Controller(), "ideal");
     EXPECT_EQ(camera->GetTransform().LocalPosition(), Vector3(0.3f, 1.7f, 0.1f));
+    h.H().Frame();
+    EXPECT_EQ(Controller(), "Runloop");
+
+    VCtrlsJoystick::isanimaator = false;
+    h.H().Frame();
+    EXPECT_EQ(Controller(), "ideal");
 }
 
 TEST(RangeWithoutLookStick, TurningFailsQuietlyAfterTheAnimationChoice) {

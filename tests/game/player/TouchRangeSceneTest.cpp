@@ -75,8 +75,9 @@ TEST_F(TouchRange, HoldingTheMoveStickRunsTheCharacterAndLettingGoStopsIt) {
     game.Pointer().FingerMove(0, stick + Vector2{0.0f, 60.0f});
     game.RunSeconds(1.0);
     const Vector3 ran = Position() - start;
-    // The run clip: 3.2 m per 0.8 s loop along the facing (+z).
-    EXPECT_NEAR(ran.z, 4.0f, 0.3f);
+    // The run clip: 3.2 m per 0.8 s loop along the facing (+z), given to the body as its
+    // velocity, which the ground's friction takes a little of.
+    EXPECT_NEAR(ran.z, 3.8f, 0.3f);
     EXPECT_NEAR(ran.x, 0.0f, 0.05f);
     game.Pointer().FingerUp(0);
     game.Frame();
@@ -84,6 +85,61 @@ TEST_F(TouchRange, HoldingTheMoveStickRunsTheCharacterAndLettingGoStopsIt) {
     game.RunSeconds(0.5);
     EXPECT_NEAR(Vector3::Distance(Position(), stopped), 0.0f, 0.05f);
     EXPECT_EQ(game.Log().CountOf(engine::LogLevel::Error), 0);
+}
+
+// The run's root motion goes through the character's collider: held long enough, the stick
+// runs the character up to what stands in its way (the trophy, the backstop), not through it
+// and off the end of the ground.
+TEST_F(TouchRange, TheCharacterRunsIntoWhatStandsInItsWayAndStaysOnTheGround) {
+    const float ground = Position().y;
+    const Vector2 stick = CentreOf("Stick01");
+    game.Pointer().FingerDown(0, stick);
+    game.Pointer().FingerMove(0, stick + Vector2{0.0f, 60.0f});
+    game.RunSeconds(8.0);
+    game.Pointer().FingerUp(0);
+    game.Frame();
+    EXPECT_LT(Position().z, 21.5f) << "stopped before the backstop's face";
+    EXPECT_NEAR(Position().y, ground, 0.3f) << "on the ground";
+}
+
+// A jump or a crouch while the stick is held keeps it held: the character runs on afterwards.
+TEST_F(TouchRange, AHeldStickRunsOnAfterAJumpAndThroughACrouch) {
+    // Beside the trophy, with the open range ahead.
+    player->GetTransform().SetPosition(Position() + Vector3{-2.0f, 0.0f, 0.0f});
+    game.RunFrames(5);
+    const Vector2 stick = CentreOf("Stick01");
+    game.Pointer().FingerDown(0, stick);
+    game.Pointer().FingerMove(0, stick + Vector2{0.0f, 60.0f});
+    game.RunSeconds(0.2);
+    ASSERT_TRUE(game.Pointer().Tap("Canvas/Jump", 5));
+    game.RunSeconds(1.8);
+    ASSERT_FALSE(player->isjump);
+    Vector3 before = Position();
+    game.RunSeconds(0.25);
+    EXPECT_GT(Position().z - before.z, 0.5f) << "running again after the jump";
+    ASSERT_TRUE(game.Pointer().Tap("Canvas/Crouch", 6));
+    before = Position();
+    game.RunSeconds(0.25);
+    EXPECT_TRUE(player->iscrunch);
+    EXPECT_GT(Position().z - before.z, 0.2f) << "running crouched";
+    game.Pointer().FingerUp(0);
+    game.Frame();
+}
+
+// A stick hidden while held lets go of the character.
+TEST_F(TouchRange, HidingAHeldStickReleasesIt) {
+    const Vector2 stick = CentreOf("Stick01");
+    game.Pointer().FingerDown(0, stick);
+    game.Pointer().FingerMove(0, stick + Vector2{0.0f, 60.0f});
+    game.RunSeconds(0.3);
+    ASSERT_TRUE(VCtrlsJoystick::isanimaator);
+    engine::GameObject::Find("Canvas/Stick01")->SetActive(false);
+    game.Frame();
+    EXPECT_FALSE(VCtrlsJoystick::isanimaator);
+    const Vector3 stopped = Position();
+    game.RunSeconds(0.5);
+    EXPECT_LT(Vector3::Distance(Position(), stopped), 0.05f);
+    game.Pointer().FingerUp(0);
 }
 
 TEST_F(TouchRange, AMouseDragOnTheLookStickTurnsTheCharacterThreeDegreesAFrame) {

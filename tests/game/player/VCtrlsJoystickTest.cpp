@@ -256,7 +256,8 @@ TEST(Joystick, AReadWithNoTouchLeftStopsTheHandlerQuietly) {
     EXPECT_EQ(h.H().Log().CountOf(engine::LogLevel::Error), 0);
 }
 
-TEST(Joystick, TheHeldFlagIsSharedSoReleasingEitherOfTwoHeldSticksClearsIt) {
+// The held flag is shared by the sticks: it stays while any of them is held.
+TEST(Joystick, TheHeldFlagStaysWhileAnyStickIsHeld) {
     JoystickHarness h;
     engine::GameObject* canvas = h.MakeCanvas();
     VCtrlsJoystick* left = h.MakeJoystick(canvas, "Stick01");
@@ -272,10 +273,12 @@ TEST(Joystick, TheHeldFlagIsSharedSoReleasingEitherOfTwoHeldSticksClearsIt) {
     EXPECT_TRUE(VCtrlsJoystick::isanimaator);
 
     h.pointer->FingerUp(1);
-    EXPECT_FALSE(VCtrlsJoystick::isanimaator);
-    // The left stick is still held and still follows its finger.
+    EXPECT_TRUE(VCtrlsJoystick::isanimaator) << "the left stick is still held";
+    // ... and still follows its finger.
     h.pointer->FingerMove(0, {200.0f, 240.0f});
     ExpectVector(left->GetVector(), {0.0f, 0.4f});
+    h.pointer->FingerUp(0);
+    EXPECT_FALSE(VCtrlsJoystick::isanimaator);
 }
 
 TEST(Joystick, AMissingBaseOrKnobIsReportedOnceAndTheHandlersDoNothing) {
