@@ -123,20 +123,32 @@ ControllerMove ControllerMotor::Move(const ColliderProxy& self, const Capsule& c
                          Horizontal(motion).SqrMagnitude() > kTiny * kTiny &&
                          capsule.stepOffset > 0.0f;
     bool stepRefused = false;
+    bool liftBlocked = false;
     const float bottom = capsule.cylinder * 0.5f + capsule.radius + capsule.skin;
     Pass pass{m_scene, filter, sweepShape, minWalkableY, bottom, {}};
-    ControllerMove result =
-        Attempt(pass, center, motion, canStep ? capsule.stepOffset : 0.0f, stepRefused);
+    ControllerMove result = Attempt(pass, center, motion, canStep ? capsule.stepOffset : 0.0f,
+                                    stepRefused, liftBlocked);
     if (stepRefused) {
         Pass again{m_scene, filter, sweepShape, minWalkableY, bottom, {}};
-        result = Attempt(again, center, motion, 0.0f, stepRefused);
+        result = Attempt(again, center, motion, 0.0f, stepRefused, liftBlocked);
+    } else if (liftBlocked) {
+        // A ceiling cut the step lift short, and the lifted body may catch on it where the body
+        // itself fits: the move unlifted is taken when it goes further.
+        Pass again{m_scene, filter, sweepShape, minWalkableY, bottom, {}};
+        bool refused = false;
+        bool blocked = false;
+        ControllerMove unlifted = Attempt(again, center, motion, 0.0f, refused, blocked);
+        if (Horizontal(unlifted.displacement).SqrMagnitude() >
+            Horizontal(result.displacement).SqrMagnitude() + kTiny * kTiny) {
+            result = std::move(unlifted);
+        }
     }
     result.displacement += freed;
     return result;
 }
 
 ControllerMove ControllerMotor::Attempt(Pass& pass, Vector3 center, Vector3 motion, float stepUp,
-                                        bool& stepRefused) {
+                                        bool& stepRefused, bool& liftBlocked) {
     const Vector3 start = center;
     const float up = std::max(motion.y, 0.0f);
     const float down = std::max(-motion.y, 0.0f);
@@ -150,6 +162,7 @@ ControllerMove ControllerMotor::Attempt(Pass& pass, Vector3 center, Vector3 moti
         if (hit.proxy && up > 0.0f && moved < up - kTiny) {
             pass.result.flags |= CollisionFlags::Above;
         }
+        liftBlocked = hit.proxy && stepUp > 0.0f;
         lifted = std::max(0.0f, moved - up);
     }
 
@@ -163,6 +176,10 @@ ControllerMove ControllerMotor::Attempt(Pass& pass, Vector3 center, Vector3 moti
             break;
         }
         remaining -= remaining * (moved / length);
+        // Met above where the top of the unlifted body would be: the lift ran it into this.
+        if (stepUp > 0.0f && hit.point.y > start.y + pass.bottom) {
+            liftBlocked = true;
+        }
         Vector3 n = hit.normal;
         if (!pass.WalkableSlope(hit, center)) {
             // Steep faces and edges are walls; only the step lift gets over an edge.

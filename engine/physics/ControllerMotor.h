@@ -51,8 +51,10 @@ public:
 
 private:
     struct Pass;
+    // `liftBlocked`: something above cut the step lift short, or the lifted body met something
+    // above the unlifted body's top.
     ControllerMove Attempt(Pass& pass, Vector3 center, Vector3 motion, float stepUp,
-                           bool& stepRefused);
+                           bool& stepRefused, bool& liftBlocked);
     // Frees the capsule from anything it has sunk into (something moved into it).
     Vector3 Depenetrate(const ColliderProxy& self, const Capsule& capsule, Vector3 center);
 

@@ -169,6 +169,23 @@ TEST_F(ControllerTest, ReportsTheCeilingAbove) {
     EXPECT_EQ(log->controllerHits.size(), 1u);
 }
 
+// Under a ceiling lower than the step lift reaches but higher than the head, the body fits and
+// walks on: a lifted move blocked overhead is tried unlifted.
+TEST_F(ControllerTest, WalksUnderACeilingThatLeavesRoomForTheBodyButNotTheStepLift) {
+    // Columns: room between the head and the ceiling's underside (the lift is 0.3).
+    for (const float room : {0.02f, 0.1f, 0.2f, 0.28f}) {
+        SCOPED_TRACE(room);
+        const float underside = kSkin + 2.0f + kSkin + room;
+        BoxCollider* ceiling = Box("Ceiling", {3, underside + 0.5f, 0}, {4, 1, 10});
+        cc->GetTransform().SetPosition({0, kSkin, 0});
+        cc->Move({0, -0.1f, 0});
+        Walk({0.1f, 0, 0}, 60);
+        EXPECT_GT(Feet().x, 5.9f) << "walked under it";
+        EXPECT_NEAR(Feet().y, kSkin, kTol);
+        ceiling->GetGameObject().SetActive(false);
+    }
+}
+
 TEST_F(ControllerTest, NeverPushesBodiesItWalksInto) {
     Rigidbody* crate = BoxBody("Crate", {2, 0.5f, 0}, true);
     Step(20);
