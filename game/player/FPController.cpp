@@ -373,6 +373,10 @@ void FPController::OnTriggerStay(engine::Collider& other) {
     if (m_Inert) {
         return;
     }
+    if (const Marking* mark = other.GetComponent<Marking>();
+        mark && mark->CompareMark(MarkItem::Water)) {
+        m_FPSwimming.WaterSurface(other.GetBounds().Max().y);
+    }
     if (other.CompareTag("Ladder") && m_FPClimb.UseLadder()) {
         if (!m_FPClimb.UseWeapon()) {
             m_PlayerInventory->DeactivateActiveWeapon();

@@ -1,5 +1,7 @@
 #include "game/player/FPSwimming.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -53,7 +55,14 @@ void FPSwimming::Swimming() {
     const float dt = engine::Time::DeltaTime();
     const bool canMove = controller->IsActiveAndEnabled();
     if (UInput::GetButton("Jump") && canMove) {
-        controller->Move(engine::Vector3::Up() * speed * dt);
+        float rise = speed * dt;
+        if (m_surface) {
+            // At the surface the player treads water: the eye rises no higher than the top.
+            rise = std::clamp(*m_surface - camera->Position().y, 0.0f, rise);
+        }
+        if (rise > 0.0f) {
+            controller->Move(engine::Vector3::Up() * rise);
+        }
     }
     const float v = UInput::GetAxis("Vertical");
     const float h = UInput::GetAxis("Horizontal");

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/core/Ref.h"
 
@@ -41,7 +42,15 @@ public:
     void Swimming();
     void SwimmingSoundHandler(const std::shared_ptr<engine::AudioClip>& swimmingSound);
     void SetWaterState(WaterState state) { waterState = state; }
-    void SetSwim(bool swim) { isSwim = swim; }
+    void SetSwim(bool swim) {
+        isSwim = swim;
+        if (!swim) {
+            m_surface.reset();
+        }
+    }
+    // The height of the top of the water the body is in (the controller reports it from the
+    // water's trigger); the rise stops with the eye there, treading water.
+    void WaterSurface(float y) { m_surface = y; }
 
     static void Register(engine::TypeRegistry& registry);
 
@@ -61,6 +70,7 @@ private:
     engine::Ref<engine::AudioSource> audioSource;
     float wasplaySoundSpeed = 0.0f;
     bool isSwim = false;
+    std::optional<float> m_surface;
 };
 
 }  // namespace Korvex

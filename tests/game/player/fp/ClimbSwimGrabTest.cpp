@@ -153,6 +153,22 @@ TEST(FPSwimmingTest, TheEntryMarkerSoundsEveryFrameOfContactAndLeavingTheWaterEn
     EXPECT_TRUE(w.RunUntil([&] { return w.Body().IsGrounded(); }, 200));
 }
 
+// Holding jump in the water rises to the surface and treads water there: the swim goes on.
+TEST(FPSwimmingTest, HoldingJumpAtTheSurfaceTreadsWater) {
+    FpWorld w;
+    w.Settle();
+    w.Place("Templates/Pool", {0.0f, 0.0f, 0.0f});  // the water's top at y = 2
+    w.RunFrames(4);
+    ASSERT_TRUE(w.Controller().FPSwimming().IsSwim());
+    w.Hold(KeyCode::Space);
+    w.RunSeconds(3.0);
+    EXPECT_TRUE(w.Controller().FPSwimming().IsSwim());
+    EXPECT_NEAR(w.Eye().Position().y, 2.0f, 0.05f) << "the eye at the surface";
+    w.Let(KeyCode::Space);
+    w.RunSeconds(1.0);
+    EXPECT_TRUE(w.Controller().FPSwimming().IsSwim());
+}
+
 // --- grabbing ------------------------------------------------------------------------------------
 
 struct ReleaseCase {

@@ -152,9 +152,9 @@ TEST(FPControllerJump, JumpOnALadderLetsGoAndWhileSwimmingHoldingItRises) {
         ASSERT_TRUE(w.Controller().FPSwimming().IsSwim());
         const float before = w.Player().GetTransform().Position().y;
         w.Hold(KeyCode::Space);
-        w.RunSeconds(0.5);
-        // Swimming speed 2 for half a second.
-        EXPECT_NEAR(w.Player().GetTransform().Position().y - before, 1.0f, 0.05f);
+        w.RunSeconds(0.1);
+        // Swimming speed 2 for a tenth of a second, below the surface.
+        EXPECT_NEAR(w.Player().GetTransform().Position().y - before, 0.2f, 0.05f);
     }
 }
 
