@@ -1,5 +1,6 @@
 #include "game/player/FPController.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ namespace {
 constexpr float kPushFactor = 0.1f;
 // Step-cycle units after a landing before the next footstep.
 constexpr float kLandingStepPause = 0.5f;
+// How far inside the body's capsule the eye stays when it leans.
+constexpr float kEyeInsideBody = 0.05f;
 
 }  // namespace
 
@@ -112,7 +115,10 @@ void FPController::Start() {
     m_MouseLook.Init(body, eye);
     m_FPSwimming.Init(eye, controller, m_PlayerInventory.Get(), *m_AudioSource);
     m_FPCrouch.Init(body, controller, controller.Height());
+    m_FPCrouch.QueryMask(m_GroundMask);
     m_FPTilts.Init(m_MouseLook, eye, m_OriginalCameraPosition);
+    // The eye stays inside the body, so a lean against a wall does not put it into the wall.
+    m_FPTilts.MaxLean(std::max(0.0f, controller.Radius() - kEyeInsideBody));
     m_FPClimb.Init(body, eye, controller, *m_AudioSource);
     m_FPGrab.Init(eye, m_PlayerInventory.Get());
     m_PickUpWeapon.Init(GetGameObject(), *m_PlayerInventory);
@@ -314,18 +320,22 @@ void FPController::ProgressStepCycle(float speed) {
 }
 
 void FPController::UpdateCameraPosition(float speed) {
+    engine::Transform& eye = m_Camera->GetTransform();
+    // The eye keeps its place under the top of the body as the crouch lowers it.
+    const float drop = m_FPCrouch.EyeDrop();
     if (!m_UseHeadBob) {
+        const engine::Vector3 p = eye.LocalPosition();
+        eye.SetLocalPosition({p.x, m_OriginalCameraPosition.y - drop, p.z});
         return;
     }
-    engine::Transform& eye = m_Camera->GetTransform();
     const engine::Vector3 velocity = m_CharacterController->Velocity();
     engine::Vector3 position;
     if (velocity.Magnitude() > 0.0f && m_CharacterController->IsGrounded()) {
         position = m_HeadBob.DoHeadBob(velocity.Magnitude() + speed * StrideFactor());
-        position.y -= m_JumpBob.Offset();
+        position.y -= m_JumpBob.Offset() + drop;
     } else {
         position = eye.LocalPosition();
-        position.y = m_OriginalCameraPosition.y - m_JumpBob.Offset();
+        position.y = m_OriginalCameraPosition.y - m_JumpBob.Offset() - drop;
     }
     eye.SetLocalPosition(position);
 }

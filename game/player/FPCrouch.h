@@ -12,7 +12,8 @@ namespace Korvex {
 
 // Crouching while "Crouch" is held, by shrinking the character collider towards a fraction of
 // its standing height; the body moves by half of each height change so the capsule's foot stays
-// where it was. Ticked by the first-person controller each frame.
+// where it was. Standing up waits until there is room above the body (it stays crouched under a
+// low slab until it is out from under it). Ticked by the first-person controller each frame.
 class FPCrouch {
 public:
     float Speed() const { return speed; }
@@ -27,6 +28,11 @@ public:
     void Init(engine::Transform& player, engine::CharacterController& characterController,
               float standingHeight);
     void UpdateCrouch();
+    // Layers the room check above the body looks at (the player's own left out).
+    void QueryMask(int mask) { m_queryMask = mask; }
+    // How far the crouch has lowered the top of the body from standing; the eye goes down by
+    // as much relative to the body's centre, so it keeps its place under the top.
+    float EyeDrop() const;
 
     static void Register(engine::TypeRegistry& registry);
 
@@ -42,6 +48,10 @@ private:
     engine::Ref<engine::CharacterController> characterController;
     float wasControllerHeight = 0.0f;
     bool isCrouch = false;
+    int m_queryMask = ~0;
+
+    // Whether the body's top can rise by `rise` without meeting anything.
+    bool RoomAbove(float rise) const;
 };
 
 }  // namespace Korvex

@@ -12,33 +12,6 @@
 
 namespace Korvex {
 
-namespace {
-
-// Spherical interpolation of two position vectors: the direction turns along the great circle
-// and the length changes linearly.
-engine::Vector3 Slerp(engine::Vector3 from, engine::Vector3 to, float t) {
-    t = engine::Mathf::Clamp01(t);
-    const float fromLength = from.Magnitude();
-    const float toLength = to.Magnitude();
-    if (fromLength == 0.0f || toLength == 0.0f) {
-        return engine::Vector3::Lerp(from, to, t);
-    }
-    const engine::Vector3 a = from / fromLength;
-    const engine::Vector3 b = to / toLength;
-    const float length = fromLength + (toLength - fromLength) * t;
-    const float cosine = engine::Mathf::Clamp(engine::Vector3::Dot(a, b), -1.0f, 1.0f);
-    const float theta = std::acos(cosine) * t;
-    engine::Vector3 across = b - a * cosine;
-    if (across.SqrMagnitude() < 1e-12f) {
-        // Parallel, or opposite with no plane to turn in.
-        return engine::Vector3::Lerp(a, b, t).Normalized() * length;
-    }
-    across = across.Normalized();
-    return (a * std::cos(theta) + across * std::sin(theta)) * length;
-}
-
-}  // namespace
-
 void FPTilts::Init(KdMouseLook& look, engine::Transform& eye, engine::Vector3 original) {
     mouseLook = &look;
     camera = &eye;
@@ -74,20 +47,34 @@ void FPTilts::UpdateTilts() {
 
     const bool right = UInput::GetButton("TiltRight");
     const bool left = UInput::GetButton("TiltLeft");
+    // Where the eye is without the lean: what this wrote last, less the lean, unless someone
+    // else has placed the eye since.
+    engine::Vector3 p = eye->LocalPosition();
+    if (m_written && p.x == m_writtenX) {
+        p.x -= m_lean;
+    }
+    float target = 0.0f;
     if (right) {
-        const engine::Vector3 p = eye->LocalPosition();
-        eye->SetLocalPosition(engine::Vector3::Lerp(p, {outputRange, p.y, p.z}, smooth * dt));
+        target = outputRange - originalCameraPosition.x;
     }
     if (left) {
-        const engine::Vector3 p = eye->LocalPosition();
-        eye->SetLocalPosition(engine::Vector3::Lerp(p, {-outputRange, p.y, p.z}, smooth * dt));
+        target = -outputRange - originalCameraPosition.x;
     }
-    if (!right && !left) {
-        const engine::Vector3 p = eye->LocalPosition();
-        if (p != originalCameraPosition) {
-            eye->SetLocalPosition(Slerp(p, originalCameraPosition, smooth * dt));
+    target = engine::Mathf::Clamp(target, -m_maxLean, m_maxLean);
+    if (right || left) {
+        m_lean = engine::Mathf::Lerp(m_lean, target, smooth * dt);
+    } else if (m_lean != 0.0f) {
+        // Back the way a slerp of the position would come, near enough for a sideways slide.
+        m_lean = engine::Mathf::Lerp(m_lean, 0.0f, smooth * dt);
+        if (std::fabs(m_lean) < 1e-5f) {
+            m_lean = 0.0f;
         }
     }
+    m_lean = engine::Mathf::Clamp(m_lean, -m_maxLean, m_maxLean);
+    p.x += m_lean;
+    eye->SetLocalPosition(p);
+    m_writtenX = p.x;
+    m_written = true;
 }
 
 void FPTilts::Register(engine::TypeRegistry& registry) {

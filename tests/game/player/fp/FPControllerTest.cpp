@@ -345,10 +345,11 @@ struct TiltCase {
 
 class Tilt : public ::testing::TestWithParam<TiltCase> {};
 
-// Columns: case, key, target z after the press, camera x while held.
+// Columns: case, key, target z after the press, camera x while held: the range is 0.4, but the
+// eye stays 0.05 inside the body's 0.35 radius.
 INSTANTIATE_TEST_SUITE_P(Table, Tilt,
-                         ::testing::Values(TiltCase{"right", KeyCode::E, -0.1f, 0.4f},
-                                           TiltCase{"left", KeyCode::Q, 0.1f, -0.4f}),
+                         ::testing::Values(TiltCase{"right", KeyCode::E, -0.1f, 0.3f},
+                                           TiltCase{"left", KeyCode::Q, 0.1f, -0.3f}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_P(Tilt, ReleaseResetsTheCameraTargetToRestBuiltFromItsComponents) {
@@ -434,6 +435,81 @@ TEST(FPControllerCrouch, TheCapsuleFootStaysWhereItWas) {
         ASSERT_NEAR(foot(), ground, 1e-3f) << "frame " << i;
     }
     EXPECT_NEAR(w.Body().Height(), 1.8f, 0.01f);
+}
+
+// Walking while leaning leans as far as standing: the head bob and the lean combine.
+TEST(FPControllerLean, WalkingWhileLeaningKeepsTheLean) {
+    FpWorld w;
+    w.Settle();
+    w.Hold(KeyCode::E);
+    w.RunFrames(60);
+    const float standing = w.Eye().LocalPosition().x;
+    ASSERT_GT(standing, 0.25f);
+    w.Stick(0.0f, 1.0f);
+    w.RunFrames(20);
+    float sum = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+        w.Frame();
+        sum += w.Eye().LocalPosition().x;
+    }
+    EXPECT_NEAR(sum / 100.0f, standing, 0.05f) << "the mean sideways offset walking";
+}
+
+// Leaning against a wall: the eye stays inside the body, so never in the wall.
+TEST(FPControllerLean, ALeanAgainstAWallKeepsTheEyeOutOfIt) {
+    FpWorld w;
+    w.Settle();
+    // A wall whose face is at x = 0.4, beside the body.
+    w.Place("Templates/Wall", {0.45f, 0.0f, 0.0f});
+    w.Stick(1.0f, 0.0f);
+    w.RunFrames(30);
+    w.Stick(0.0f, 0.0f);
+    w.Hold(KeyCode::E);
+    w.RunFrames(60);
+    EXPECT_LT(w.Eye().Position().x, 0.4f) << "the eye short of the wall's face";
+}
+
+// Crouched, the eye keeps its place under the top of the body.
+TEST(FPControllerCrouch, TheCrouchedEyeStaysUnderTheTopOfTheBody) {
+    FpWorld w;
+    w.Settle();
+    auto belowTop = [&] {
+        const float top = w.Player().GetTransform().Position().y + w.Body().Height() * 0.5f;
+        return top - w.Eye().Position().y;
+    };
+    const float standing = belowTop();
+    w.Hold(KeyCode::LeftControl);
+    w.RunFrames(40);
+    ASSERT_NEAR(w.Body().Height(), 0.9f, 0.01f);
+    EXPECT_NEAR(belowTop(), standing, 0.01f);
+}
+
+// Under a slab too low to stand, letting go of crouch keeps the body crouched, on the ground,
+// with the eye under the slab; out from under it, it stands up.
+TEST(FPControllerCrouch, StandingUpWaitsForRoomAboveTheBody) {
+    FpWorld w;
+    w.Settle();
+    const float ground = w.Player().GetTransform().Position().y - w.Body().Height() * 0.5f;
+    // A slab whose underside is 1.2 above the ground, from 1.5 m ahead to 4.5 m.
+    w.Place("Templates/Slab", {0.0f, 1.2f, 3.0f});
+    w.Hold(KeyCode::LeftControl);
+    w.RunFrames(40);
+    w.Stick(0.0f, 1.0f);
+    ASSERT_TRUE(w.RunUntil([&] { return w.Player().GetTransform().Position().z > 3.0f; }, 400));
+    w.Stick(0.0f, 0.0f);
+    w.Let(KeyCode::LeftControl);
+    w.RunFrames(60);
+    EXPECT_LT(w.Body().Height(), 1.2f) << "still crouched";
+    EXPECT_TRUE(w.Controller().FPCrouch().IsCrouch());
+    EXPECT_NEAR(w.Player().GetTransform().Position().y - w.Body().Height() * 0.5f, ground, 0.02f)
+        << "the foot on the ground";
+    EXPECT_LT(w.Eye().Position().y, 1.2f) << "the eye under the slab";
+    w.Stick(0.0f, 1.0f);
+    ASSERT_TRUE(w.RunUntil([&] { return w.Player().GetTransform().Position().z > 6.0f; }, 400));
+    w.Stick(0.0f, 0.0f);
+    w.RunFrames(60);
+    EXPECT_NEAR(w.Body().Height(), 1.8f, 0.01f) << "stood up in the open";
+    EXPECT_FALSE(w.Controller().FPCrouch().IsCrouch());
 }
 
 // --- a start-up that stops -----------------------------------------------------------------------
