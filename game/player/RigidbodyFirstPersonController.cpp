@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
@@ -31,6 +32,12 @@ constexpr float kGroundDrag = 5.0f;
 constexpr float kRestSpeed = 1.0f;
 // Steeper surfaces than this do not hold the body down.
 constexpr float kStickMaxSlope = 85.0f;
+// The highest step walked onto, as the character-collider player's step offset.
+constexpr float kStepHeight = 0.3f;
+// How far ahead of the body a step is looked for.
+constexpr float kStepLookAhead = 0.1f;
+// The steepest face that counts as ground rather than the front of a step (cosine, 45°).
+constexpr float kWalkableY = 0.7f;
 
 bool Moved(float axis) {
     return std::fabs(axis) > Mathf::kEpsilon;
@@ -61,6 +68,13 @@ void RigidbodyFirstPersonController::Start() {
         return;
     }
     mouseLook.Init(GetTransform(), cam->GetTransform());
+    // The probes start inside the body's own capsule; leaving the player's layer out spares
+    // them the costly test of what they would skip anyway.
+    const int playerLayer = engine::LayerMask::NameToLayer("Player");
+    m_QueryMask = engine::Physics::kAllLayers;
+    if (playerLayer >= 0 && GetGameObject().Layer() == playerLayer) {
+        m_QueryMask &= ~(1 << playerLayer);
+    }
     m_Inert = false;
 }
 
@@ -105,6 +119,10 @@ void RigidbodyFirstPersonController::FixedUpdate() {
         const float target = movementSettings.CurrentTargetSpeed;
         if (body.Velocity().SqrMagnitude() < target * target) {
             body.AddForce(desiredMove * SlopeMultiplier(), engine::ForceMode::Impulse);
+        }
+        // Met while walking, so the body goes on over it at the speed it has.
+        if (m_IsGrounded) {
+            StepUp(Vector3{desiredMove.x, 0.0f, desiredMove.z}.Normalized());
         }
     }
 
@@ -158,12 +176,56 @@ bool RigidbodyFirstPersonController::ProbeGround(float extraDistance, Vector3& n
     engine::RaycastHit hit;
     const bool found = engine::Physics::SphereCast(
         GetTransform().Position(), radius * (1.0f - advancedSettings.shellOffset), Vector3::Down(),
-        hit, m_Capsule->Height() / 2.0f - radius + extraDistance, engine::Physics::kAllLayers,
+        hit, m_Capsule->Height() / 2.0f - radius + extraDistance, m_QueryMask,
         engine::QueryTriggerInteraction::Ignore);
     if (found) {
         normal = hit.normal;
     }
     return found;
+}
+
+void RigidbodyFirstPersonController::StepUp(Vector3 direction) {
+    if (direction == Vector3::Zero()) {
+        return;
+    }
+    const Vector3 position = GetTransform().Position();
+    const float radius = m_Capsule->Radius();
+    const float foot = position.y + m_Capsule->Center().y - m_Capsule->Height() * 0.5f;
+    // Something low in the way, steeper than ground.
+    engine::RaycastHit front;
+    const Vector3 low{position.x, foot + 0.05f, position.z};
+    if (!engine::Physics::Raycast(low, direction, front, radius + kStepLookAhead, m_QueryMask,
+                                  engine::QueryTriggerInteraction::Ignore) ||
+        front.normal.y >= kWalkableY) {
+        return;
+    }
+    // Its top, no higher than a step, and ground to stand on.
+    engine::RaycastHit top;
+    const Vector3 above = front.point + direction * 0.05f + Vector3::Up() * (kStepHeight + 0.05f);
+    if (!engine::Physics::Raycast(above, Vector3::Down(), top, kStepHeight + 0.05f, m_QueryMask,
+                                  engine::QueryTriggerInteraction::Ignore) ||
+        top.normal.y < kWalkableY) {
+        return;
+    }
+    const float rise = top.point.y - foot;
+    if (rise <= 0.01f || rise > kStepHeight + 0.01f) {
+        return;
+    }
+    // Room for the body up there: ahead at the new height, and above the head.
+    const Vector3 lowerSphere =
+        position + m_Capsule->Center() +
+        Vector3::Up() * (radius - m_Capsule->Height() * 0.5f + rise + 0.01f);
+    const Vector3 upperSphere =
+        position + m_Capsule->Center() + Vector3::Up() * (m_Capsule->Height() * 0.5f - radius);
+    engine::RaycastHit blocked;
+    if (engine::Physics::SphereCast(lowerSphere, radius * 0.9f, direction, blocked, kStepLookAhead,
+                                    m_QueryMask, engine::QueryTriggerInteraction::Ignore) ||
+        engine::Physics::SphereCast(upperSphere, radius * 0.9f, Vector3::Up(), blocked,
+                                    rise + 0.01f, m_QueryMask,
+                                    engine::QueryTriggerInteraction::Ignore)) {
+        return;
+    }
+    m_RigidBody->MovePosition(position + Vector3::Up() * (rise + 0.01f));
 }
 
 void RigidbodyFirstPersonController::GroundCheck() {

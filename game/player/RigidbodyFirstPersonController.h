@@ -61,6 +61,9 @@ private:
     void GroundCheck();
     float SlopeMultiplier() const;
     void StickToGroundHelper();
+    // Onto a step no higher than the character-collider player climbs, in the way along
+    // `direction` (horizontal, unit length): the body is lifted when there is room for it.
+    void StepUp(engine::Vector3 direction);
     // The probe: the capsule's lower sphere (shrunk by `shellOffset`) cast down from the body's
     // position by the capsule's half straight length plus `extraDistance`.
     bool ProbeGround(float extraDistance, engine::Vector3& normal) const;
@@ -73,6 +76,8 @@ private:
     bool m_Jumping = false;
     bool m_IsGrounded = false;
     bool m_Inert = true;
+    // Layers the probes look at: every one but the player's own.
+    int m_QueryMask = ~0;
 };
 
 }  // namespace Korvex

@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/device/KeyCode.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/PointerScript.h"
@@ -323,6 +324,46 @@ TEST_F(SandboxPlayer, TheSwitchKeySwapsToTheRigidBodyPlayerAndBack) {
     EXPECT_NEAR(player->GetTransform().Position().x, rigid->GetTransform().Position().x, 0.1f);
     game.RunFrames(30);
     EXPECT_TRUE(player->GetComponent<engine::CharacterController>()->IsGrounded());
+}
+
+// The rigid-body player walks onto a step as high as the character-collider player climbs
+// (0.3 m), and stops at a higher one.
+class RigidBodyStep : public SandboxPlayer, public ::testing::WithParamInterface<float> {};
+
+INSTANTIATE_TEST_SUITE_P(Heights, RigidBodyStep, ::testing::Values(0.15f, 0.3f, 0.5f),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param * 100)) + "cm";
+                         });
+
+TEST_P(RigidBodyStep, WalksOntoAStepNoHigherThanTheOtherPlayerClimbs) {
+    const float height = GetParam();
+    const bool climbs = height <= 0.3f;
+    auto* bodySwitch = engine::FindObjectOfType<PlayerBodySwitch>();
+    ASSERT_NE(bodySwitch, nullptr);
+    GameObject* rigid = bodySwitch->bodies[1].Get();
+    Teleport({5.0f, 0.92f, 0.0f}, 90.0f);
+    Tap(KeyCode::B);
+    ASSERT_TRUE(rigid->ActiveSelf());
+    game.RunFrames(20);
+    const float standing = rigid->GetTransform().Position().y;
+    // A step from 1.5 m ahead (east), 10 m deep.
+    GameObject* step = GameObject::Create("Step");
+    step->GetTransform().SetPosition({11.5f, height * 0.5f, 0.0f});
+    step->AddComponent<engine::BoxCollider>()->SetSize({10.0f, height, 4.0f});
+    game.RunFrames(2);
+    game.Device().KeyDown(KeyCode::W);
+    game.RunSeconds(1.0);
+    game.Device().KeyUp(KeyCode::W);
+    game.RunFrames(20);
+    const Vector3 at = rigid->GetTransform().Position();
+    if (climbs) {
+        EXPECT_LT(at.x, 16.0f) << "still on it";
+        EXPECT_GT(at.x, 7.0f) << "past the step's face";
+        EXPECT_NEAR(at.y, standing + height, 0.05f) << "standing on it";
+    } else {
+        EXPECT_LT(at.x, 6.5f) << "at the step's face";
+        EXPECT_NEAR(at.y, standing, 0.05f);
+    }
 }
 
 TEST_F(SandboxPlayer, TheWeaponTableGivesARifle) {
