@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 Runtime* g_current = nullptr;
 std::atomic<uint64_t> g_lastSerial{0};
-}
+}  // namespace
 
 Runtime& Runtime::Current() {
     ENGINE_ASSERT(g_current, "no runtime is running");
@@ -103,6 +103,9 @@ void Runtime::Tick() {
         const double frameDelta = t.deltaTime;
         t.deltaTime = t.fixedDeltaTime;
         t.inFixedStep = true;
+        for (auto& m : m_modules) {
+            m->OnPhysicsStepBegin();
+        }
         m_world->RunStarts();
         m_world->RunFixedUpdate();
         for (auto& m : m_modules) {

@@ -10,6 +10,8 @@ public:
 
     // Start of the frame, before any physics step: poll device input.
     virtual void OnFrameStart() {}
+    // Each physics step, before the components' physics steps (what input they see).
+    virtual void OnPhysicsStepBegin() {}
     // Each physics step, after the components' physics steps: simulate and report triggers
     // and contacts.
     virtual void OnPhysicsStep(float /*stepSeconds*/) {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Runtime.h"
 #include "engine/device/KeyNames.h"
 
 namespace engine {
@@ -63,6 +64,23 @@ void DeviceInput::OnFrameStart() {
     for (const Event& e : events) {
         Apply(e);
     }
+    for (size_t i = 0; i < kKeyCount; ++i) {
+        m_pendingDown[i] = m_pendingDown[i] || m_down[i];
+        m_pendingUp[i] = m_pendingUp[i] || m_up[i];
+    }
+}
+
+void DeviceInput::OnPhysicsStepBegin() {
+    m_stepDown = m_pendingDown;
+    m_stepUp = m_pendingUp;
+    m_pendingDown.fill(false);
+    m_pendingUp.fill(false);
+}
+
+bool DeviceInput::InStep() {
+    // Device input also works without a runtime (a window's events, tests of the pump).
+    const Runtime* rt = Runtime::TryCurrent();
+    return rt && rt->GetTime().inFixedStep;
 }
 
 void DeviceInput::Press(KeyCode key) {
@@ -233,6 +251,10 @@ std::vector<std::string> DeviceInput::JoystickNames() const {
 void DeviceInput::ResetInputAxes() {
     m_down.fill(false);
     m_up.fill(false);
+    m_pendingDown.fill(false);
+    m_pendingUp.fill(false);
+    m_stepDown.fill(false);
+    m_stepUp.fill(false);
     m_anyDown = false;
     m_axesReset = true;
     for (Joystick& j : m_joysticks) {

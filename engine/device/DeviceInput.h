@@ -54,11 +54,15 @@ public:
     void RemoveSource(InputSource* source);
 
     void OnFrameStart() override;
+    void OnPhysicsStepBegin() override;
 
     // --- the frame's state ---------------------------------------------------------------------
     bool GetKey(KeyCode key) const { return Test(m_held, key); }
-    bool GetKeyDown(KeyCode key) const { return Test(m_down, key); }
-    bool GetKeyUp(KeyCode key) const { return Test(m_up, key); }
+    // Asked in a physics step, a key went down (or up) since the last physics step, so a press
+    // reaches the fixed-step code exactly once whatever the frame rate: a frame without a step
+    // keeps it for the next, a frame of two steps gives it to the first.
+    bool GetKeyDown(KeyCode key) const { return Test(InStep() ? m_stepDown : m_down, key); }
+    bool GetKeyUp(KeyCode key) const { return Test(InStep() ? m_stepUp : m_up, key); }
     bool AnyKey() const { return m_heldCount > 0; }
     bool AnyKeyDown() const { return m_anyDown; }
     bool GetMouseButton(int button) const {
@@ -220,6 +224,12 @@ private:
     std::array<bool, kKeyCount> m_held{};
     std::array<bool, kKeyCount> m_down{};
     std::array<bool, kKeyCount> m_up{};
+    // Presses and releases no physics step has seen yet, and those of the step running now.
+    std::array<bool, kKeyCount> m_pendingDown{};
+    std::array<bool, kKeyCount> m_pendingUp{};
+    std::array<bool, kKeyCount> m_stepDown{};
+    std::array<bool, kKeyCount> m_stepUp{};
+    static bool InStep();
     int m_heldCount = 0;
     bool m_anyDown = false;
 

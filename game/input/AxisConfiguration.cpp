@@ -109,6 +109,7 @@ void AxisConfiguration::UpdateAnalogButtonValue() {
         if (_analogButtonState == ButtonState::Released ||
             _analogButtonState == ButtonState::JustReleased) {
             _analogButtonState = ButtonState::JustPressed;
+            ++_presses;
         } else if (_analogButtonState == ButtonState::JustPressed) {
             _analogButtonState = ButtonState::Pressed;
         }
@@ -116,6 +117,7 @@ void AxisConfiguration::UpdateAnalogButtonValue() {
         if (_analogButtonState == ButtonState::Pressed ||
             _analogButtonState == ButtonState::JustPressed) {
             _analogButtonState = ButtonState::JustReleased;
+            ++_releases;
         } else if (_analogButtonState == ButtonState::JustReleased) {
             _analogButtonState = ButtonState::Released;
         }
@@ -231,9 +233,11 @@ bool AxisConfiguration::GetButtonDown() const {
         case InputType::Button:
             return WentDown(positive) || WentDown(altPositive);
         case InputType::RemoteButton:
-            return _remoteButtonState == ButtonState::JustPressed;
+            return engine::Time::InFixedTimeStep() ? _stepPressed
+                                                   : _remoteButtonState == ButtonState::JustPressed;
         case InputType::AnalogButton:
-            return _analogButtonState == ButtonState::JustPressed;
+            return engine::Time::InFixedTimeStep() ? _stepPressed
+                                                   : _analogButtonState == ButtonState::JustPressed;
         default:
             return false;
     }
@@ -244,9 +248,13 @@ bool AxisConfiguration::GetButtonUp() const {
         case InputType::Button:
             return WentUp(positive) || WentUp(altPositive);
         case InputType::RemoteButton:
-            return _remoteButtonState == ButtonState::JustReleased;
+            return engine::Time::InFixedTimeStep()
+                       ? _stepReleased
+                       : _remoteButtonState == ButtonState::JustReleased;
         case InputType::AnalogButton:
-            return _analogButtonState == ButtonState::JustReleased;
+            return engine::Time::InFixedTimeStep()
+                       ? _stepReleased
+                       : _analogButtonState == ButtonState::JustReleased;
         default:
             return false;
     }
@@ -333,9 +341,18 @@ void AxisConfiguration::SetRemoteButtonValue(bool down, bool justChanged) {
     }
     if (down) {
         _remoteButtonState = justChanged ? ButtonState::JustPressed : ButtonState::Pressed;
+        _presses += justChanged ? 1 : 0;
     } else {
         _remoteButtonState = justChanged ? ButtonState::JustReleased : ButtonState::Released;
+        _releases += justChanged ? 1 : 0;
     }
+}
+
+void AxisConfiguration::BeginPhysicsStep() {
+    _stepPressed = _presses != _stepPresses;
+    _stepReleased = _releases != _stepReleases;
+    _stepPresses = _presses;
+    _stepReleases = _releases;
 }
 
 void AxisConfiguration::Copy(const AxisConfiguration& source) {

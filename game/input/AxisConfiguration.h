@@ -116,6 +116,11 @@ public:
     float LastUpdateTime() const { return _lastUpdateTime; }
     float DeltaTime() const { return _deltaTime; }
 
+    // The input manager calls this as each physics step begins: the presses and releases of a
+    // remote or analog button since the last step are what that step's GetButtonDown and
+    // GetButtonUp report, so each reaches the fixed-step code once, whatever the frame rate.
+    void BeginPhysicsStep();
+
 private:
     void UpdateRawAxisName();
     void UpdateDigitalAxisValue();
@@ -136,6 +141,13 @@ private:
     float _deltaTime = 0.0f;
     ButtonState _remoteButtonState = ButtonState::Released;
     ButtonState _analogButtonState = ButtonState::Released;
+    // Counted as they happen; compared with the counts the last physics step saw.
+    uint32_t _presses = 0;
+    uint32_t _releases = 0;
+    uint32_t _stepPresses = 0;
+    uint32_t _stepReleases = 0;
+    bool _stepPressed = false;
+    bool _stepReleased = false;
 };
 
 }  // namespace Korvex

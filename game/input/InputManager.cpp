@@ -229,6 +229,22 @@ void InputManager::Update() {
     }
 }
 
+void InputManager::FixedUpdate() {
+    if (_duplicate) {
+        return;
+    }
+    for (int p = 0; p < kPlayerCount; ++p) {
+        if (const InputConfiguration* configuration =
+                _players[static_cast<size_t>(p)].configuration.get()) {
+            for (const auto& axis : configuration->axes) {
+                if (axis) {
+                    axis->BeginPhysicsStep();
+                }
+            }
+        }
+    }
+}
+
 // ================================================================================================
 // [SECTION] state
 

@@ -83,6 +83,9 @@ public:
     // --- life cycle ---------------------------------------------------------------------------
     void Awake() override;
     void Update() override;
+    // First of every physics step: tells each axis a step begins (see
+    // AxisConfiguration::BeginPhysicsStep).
+    void FixedUpdate() override;
     void OnDestroy() override;
     // The editor's re-entry after a code reload: the creation steps again when no manager is
     // registered, otherwise only the duplicate warning.

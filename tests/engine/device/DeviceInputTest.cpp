@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/device/DeviceInput.h"
 #include "engine/device/Input.h"
 #include "engine/device/KeyNames.h"
@@ -180,6 +185,45 @@ TEST_F(DeviceInputTest, SensorsAndTextCompositionPassThrough) {
     h->Frame();
     EXPECT_EQ(Input::AccelerationEventCount(), 0);
     EXPECT_EQ(Input::Acceleration(), Vector3(0, 1, 0)) << "the last reading stays";
+}
+
+// Counts, in its physics steps, the presses and releases of Space it is told of.
+class StepPressCounter final : public Component {
+public:
+    int downs = 0;
+    int ups = 0;
+    void FixedUpdate() override {
+        downs += Input::GetKeyDown(KeyCode::Space) ? 1 : 0;
+        ups += Input::GetKeyUp(KeyCode::Space) ? 1 : 0;
+    }
+};
+
+// A press read in the physics step reaches it exactly once, whatever the frame rate: at 120
+// frames a second most frames run no step (0.02 s), at 30 each runs one or two.
+TEST(DeviceInputSteps, APressReachesThePhysicsStepExactlyOnceAtAnyFrameRate) {
+    for (const double fps : {30.0, 45.0, 60.0, 120.0, 240.0}) {
+        SCOPED_TRACE(fps);
+        HarnessOptions o;
+        o.frameSeconds = 1.0 / fps;
+        DeviceInput* device = nullptr;
+        o.setup = [&](Runtime& rt) {
+            TypeRegistry::Get().Component<StepPressCounter>("StepPressCounter");
+            device = static_cast<DeviceInput*>(&rt.AddModule(std::make_unique<DeviceInput>()));
+        };
+        SceneHarness h(std::move(o));
+        auto* counter = GameObject::Create("Counter")->AddComponent<StepPressCounter>();
+        h.Frame();
+        for (int press = 0; press < 12; ++press) {
+            device->KeyDown(KeyCode::Space);
+            h.Frame();
+            device->KeyUp(KeyCode::Space);
+            // Presses come slower than the steps (two between two steps are one to a step).
+            h.RunFrames(static_cast<int>(std::ceil(0.025 * fps)));
+        }
+        h.RunFrames(10);
+        EXPECT_EQ(counter->downs, 12);
+        EXPECT_EQ(counter->ups, 12);
+    }
 }
 
 }  // namespace

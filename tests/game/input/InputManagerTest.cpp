@@ -2,7 +2,10 @@
 // place before every other component.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "InputTestSupport.h"
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
 #include "engine/core/TypeRegistry.h"
@@ -324,6 +327,48 @@ TEST_F(ManagerTest, PassThroughQueriesAnswerFromTheDevice) {
     EXPECT_EQ(InputManager::imeCompositionMode(), engine::ImeCompositionMode::On);
     h.Frame();
     EXPECT_EQ(InputManager::accelerationEventCount(), 0) << "readings belong to one frame";
+}
+
+// Counts, in its physics steps, presses of the "Use" (a key) and "Touch" (remote) buttons.
+class StepButtonCounter final : public engine::Component {
+public:
+    int keyPresses = 0;
+    int remotePresses = 0;
+    int remoteReleases = 0;
+    void FixedUpdate() override {
+        keyPresses += InputManager::GetButtonDown("Use") ? 1 : 0;
+        remotePresses += InputManager::GetButtonDown("Touch") ? 1 : 0;
+        remoteReleases += InputManager::GetButtonUp("Touch") ? 1 : 0;
+    }
+};
+
+// A press of a named button read in the physics step reaches it exactly once at any frame rate,
+// a key's as an on-screen control's (remote) button's.
+TEST(ManagerSteps, APressReachesThePhysicsStepExactlyOnceAtAnyFrameRate) {
+    for (const double fps : {30.0, 60.0, 120.0}) {
+        SCOPED_TRACE(fps);
+        engine::testing::HarnessOptions o;
+        o.frameSeconds = 1.0 / fps;
+        InputHarness h(std::move(o));
+        engine::TypeRegistry::Get().Component<StepButtonCounter>("StepButtonCounter");
+        auto touch = Axis("Touch", InputType::RemoteButton);
+        h.MakeManager({Config("Main", {Button("Use", KeyCode::F), touch})});
+        auto* counter = engine::GameObject::Create("Counter")->AddComponent<StepButtonCounter>();
+        h.Frame();
+        const int wait = static_cast<int>(std::ceil(0.025 * fps));
+        for (int press = 0; press < 12; ++press) {
+            h.Device().KeyDown(KeyCode::F);
+            InputManager::SetRemoteButtonValue("Touch", true, true);
+            h.Frame();
+            h.Device().KeyUp(KeyCode::F);
+            InputManager::SetRemoteButtonValue("Touch", false, true);
+            h.RunFrames(wait);
+        }
+        h.RunFrames(10);
+        EXPECT_EQ(counter->keyPresses, 12);
+        EXPECT_EQ(counter->remotePresses, 12);
+        EXPECT_EQ(counter->remoteReleases, 12);
+    }
 }
 
 }  // namespace
