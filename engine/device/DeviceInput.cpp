@@ -248,6 +248,18 @@ std::vector<std::string> DeviceInput::JoystickNames() const {
     return names;
 }
 
+void DeviceInput::ClaimKey(KeyCode key) {
+    if (InRange(key)) {
+        ++m_claims[static_cast<size_t>(key)];
+    }
+}
+
+void DeviceInput::ReleaseKeyClaim(KeyCode key) {
+    if (InRange(key) && m_claims[static_cast<size_t>(key)] > 0) {
+        --m_claims[static_cast<size_t>(key)];
+    }
+}
+
 void DeviceInput::ResetInputAxes() {
     m_down.fill(false);
     m_up.fill(false);

@@ -124,6 +124,15 @@ public:
     // whose controller was unplugged.
     std::vector<std::string> JoystickNames() const;
 
+    // Keys that work a shown on-screen control: the named buttons and axes read through the
+    // input layer leave a claimed key to that control, so one press does one thing. Claims
+    // count, so two controls may claim a key and it stays claimed until both let go.
+    void ClaimKey(KeyCode key);
+    void ReleaseKeyClaim(KeyCode key);
+    bool IsKeyClaimed(KeyCode key) const {
+        return InRange(key) && m_claims[static_cast<size_t>(key)] > 0;
+    }
+
     // Every axis reads 0 and no key counts as gone down or up until new events arrive.
     void ResetInputAxes();
 
@@ -232,6 +241,7 @@ private:
     static bool InStep();
     int m_heldCount = 0;
     bool m_anyDown = false;
+    std::array<uint16_t, kKeyCount> m_claims{};
 
     Vector2 m_mousePosition;
     Vector2 m_mouseDelta;

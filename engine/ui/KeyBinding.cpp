@@ -34,11 +34,32 @@ PointerEventData KeyPointer(GameObject& target) {
 
 void KeyBinding::OnEnable() {
     s_active.push_back(this);
+    ClaimKeys();
 }
 
 void KeyBinding::OnDisable() {
     s_active.erase(std::remove(s_active.begin(), s_active.end(), this), s_active.end());
+    ReleaseKeys();
     Release();
+}
+
+// The keys are this control's while it is shown; the named buttons leave them alone.
+void KeyBinding::ClaimKeys() {
+    if (DeviceInput* input = DeviceInput::Current()) {
+        m_claimed = keys;
+        for (KeyCode k : m_claimed) {
+            input->ClaimKey(k);
+        }
+    }
+}
+
+void KeyBinding::ReleaseKeys() {
+    if (DeviceInput* input = DeviceInput::Current()) {
+        for (KeyCode k : m_claimed) {
+            input->ReleaseKeyClaim(k);
+        }
+    }
+    m_claimed.clear();
 }
 
 bool KeyBinding::KeyWentDown(KeyCode& which) const {
@@ -92,6 +113,10 @@ void KeyBinding::Update() {
     const DeviceInput* input = DeviceInput::Current();
     if (!input) {
         return;
+    }
+    if (m_claimed != keys) {
+        ReleaseKeys();
+        ClaimKeys();
     }
     GameObject& target = GetGameObject();
     // A held key lets go when its key (or the axis) does.

@@ -17,7 +17,8 @@ class TypeRegistry;
 // players: put it on a button (a key press clicks it) or on a control with pointer events (the
 // key held is a finger held on it: down on press, up on release). It works only while its
 // object is shown, so a window's buttons answer only while the window is open. When several
-// shown bindings share a key, the one with the highest `priority` alone takes it.
+// shown bindings share a key, the one with the highest `priority` alone takes it. A shown
+// binding's keys are its own: the input layer's named buttons do not also see them.
 class KeyBinding final : public Component {
 public:
     std::vector<KeyCode> keys;
@@ -38,11 +39,14 @@ private:
     bool KeyWentDown(KeyCode& which) const;
     bool Outranked(KeyCode key) const;
     void Release();
+    void ClaimKeys();
+    void ReleaseKeys();
 
     bool m_held = false;
     bool m_axisHeld = false;
     KeyCode m_heldKey = KeyCode::None;
     Ref<GameObject> m_pressed;
+    std::vector<KeyCode> m_claimed;
 
     static inline std::vector<KeyBinding*> s_active;
 };

@@ -19,19 +19,20 @@ using engine::RawAxis;
 
 namespace {
 
+// A key claimed by a shown on-screen control works that control only.
 bool Held(InputKey key) {
     const DeviceInput* d = DeviceInput::Current();
-    return key != InputKey::None && d && d->GetKey(key);
+    return key != InputKey::None && d && !d->IsKeyClaimed(key) && d->GetKey(key);
 }
 
 bool WentDown(InputKey key) {
     const DeviceInput* d = DeviceInput::Current();
-    return key != InputKey::None && d && d->GetKeyDown(key);
+    return key != InputKey::None && d && !d->IsKeyClaimed(key) && d->GetKeyDown(key);
 }
 
 bool WentUp(InputKey key) {
     const DeviceInput* d = DeviceInput::Current();
-    return key != InputKey::None && d && d->GetKeyUp(key);
+    return key != InputKey::None && d && !d->IsKeyClaimed(key) && d->GetKeyUp(key);
 }
 
 float RealTimeNow() {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Objects.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
 #include "game/input/InputManager.h"
 #include "game/level/Ui_Man.h"
 #include "game/level/Utils_.h"
@@ -72,6 +75,38 @@ TEST_F(DesktopPlay, KeysWorkTheFireAimAndSwitchButtons) {
     EXPECT_EQ(man->igun, 1) << "no switch while aiming";
     Tap(KeyCode::Mouse1);
     EXPECT_FALSE(Ui_Man::isaim);
+}
+
+// A key that works a shown on-screen control is that control's alone: the fire key does not
+// also jump, nor the switch key lean, in the levels.
+TEST_F(DesktopPlay, AKeyOfAShownControlWorksOnlyThatControl) {
+    StartLevelOne();
+    Tap(KeyCode::Return);
+    game.RunFrames(30);
+    Camera* eye = Camera::Main();
+    ASSERT_NE(eye, nullptr);
+    const Vector3 rest = eye->GetTransform().Position();
+    const Quaternion restTurn = eye->GetTransform().Rotation();
+    float highest = rest.y;
+    game.Device().KeyDown(KeyCode::Space);
+    for (int i = 0; i < 30; ++i) {
+        game.Frame();
+        highest = std::max(highest, eye->GetTransform().Position().y);
+    }
+    EXPECT_TRUE(Ui_Man::isfire) << "the key still fires";
+    game.Device().KeyUp(KeyCode::Space);
+    for (int i = 0; i < 30; ++i) {
+        game.Frame();
+        highest = std::max(highest, eye->GetTransform().Position().y);
+    }
+    EXPECT_LT(highest - rest.y, 0.05f) << "the fire key jumped";
+
+    game.Device().KeyDown(KeyCode::Q);
+    game.RunFrames(30);
+    EXPECT_NEAR(Quaternion::Angle(restTurn, eye->GetTransform().Rotation()), 0.0f, 0.5f)
+        << "the switch key leaned";
+    game.Device().KeyUp(KeyCode::Q);
+    game.Frame();
 }
 
 TEST_F(DesktopPlay, LosingTheFocusPausesTheLevelAndItsSounds) {

@@ -114,6 +114,22 @@ TEST_F(KeyBindingTest, AHeldKeyOrTriggerHoldsAPressedControl) {
     EXPECT_EQ(counter->ups, 3);
 }
 
+TEST_F(KeyBindingTest, AShownBindingClaimsItsKeysUntilHidden) {
+    Button* a = AddButton("A", {KeyCode::Space});
+    Button* b = AddButton("B", {KeyCode::Space, KeyCode::Q});
+    ui.H().Frame();
+    EXPECT_TRUE(ui.input->IsKeyClaimed(KeyCode::Space));
+    EXPECT_TRUE(ui.input->IsKeyClaimed(KeyCode::Q));
+    EXPECT_FALSE(ui.input->IsKeyClaimed(KeyCode::E));
+    b->GetGameObject().SetActive(false);
+    EXPECT_FALSE(ui.input->IsKeyClaimed(KeyCode::Q));
+    EXPECT_TRUE(ui.input->IsKeyClaimed(KeyCode::Space)) << "still A's";
+    a->GetGameObject().SetActive(false);
+    EXPECT_FALSE(ui.input->IsKeyClaimed(KeyCode::Space));
+    b->GetGameObject().SetActive(true);
+    EXPECT_TRUE(ui.input->IsKeyClaimed(KeyCode::Q)) << "shown again";
+}
+
 TEST_F(KeyBindingTest, ContentNamesKeysByTheirNames) {
     TempDir dir;
     std::filesystem::create_directories(dir / "Templates");

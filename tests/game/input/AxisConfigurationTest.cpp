@@ -257,6 +257,32 @@ TEST_F(AxisTest, ButtonsReadTheirTwoPositiveKeysOnly) {
     EXPECT_TRUE(jump.AnyKeyDown());
 }
 
+TEST_F(AxisTest, AKeyClaimedByAShownControlIsLeftToIt) {
+    AxisConfiguration jump("Jump");
+    jump.positive = KeyCode::Space;
+    jump.altPositive = KeyCode::J;
+    jump.Initialize();
+    h.Device().ClaimKey(KeyCode::Space);
+    h.Device().KeyDown(KeyCode::Space);
+    h.Frame();
+    jump.Update();
+    EXPECT_FALSE(jump.GetButtonDown());
+    EXPECT_FALSE(jump.GetButton());
+    EXPECT_FALSE(jump.AnyInput());
+    h.Device().KeyDown(KeyCode::J);
+    h.Frame();
+    jump.Update();
+    EXPECT_TRUE(jump.GetButtonDown()) << "the other key still works the button";
+    h.Device().KeyUp(KeyCode::J);
+    h.Device().KeyUp(KeyCode::Space);
+    h.Device().ReleaseKeyClaim(KeyCode::Space);
+    h.Frame();
+    h.Device().KeyDown(KeyCode::Space);
+    h.Frame();
+    jump.Update();
+    EXPECT_TRUE(jump.GetButtonDown()) << "no longer claimed";
+}
+
 TEST_F(AxisTest, MouseAxesScaleByTheirSensitivityWithoutClamping) {
     AxisConfiguration look("Mouse X");
     look.type = InputType::MouseAxis;
