@@ -341,6 +341,9 @@ bool LoadContext::ReadValue(const json& v, const ValueType& type, void* out,
             if (!v.is_array()) {
                 return wrong("a list");
             }
+            // A list is read whole: every entry starts from its defaults, so an instance's
+            // list replaces the template's entries instead of writing into them.
+            type.listResize(out, 0);
             type.listResize(out, v.size());
             bool ok = true;
             for (size_t i = 0; i < v.size(); ++i) {

@@ -248,6 +248,32 @@ TEST_F(BadContentTest, EscapingTheContentFolderIsRefused) {
     EXPECT_NE(cache->Load("Records/Good", AssetType::Of<Asset>(), errors), nullptr);
 }
 
+// An instance's overrides: a record merges field by field (what it leaves out keeps the
+// template's value); a list replaces the template's list whole, each entry starting from the
+// defaults, so a designer reads the scene alone to know what an overridden list holds.
+TEST_F(BadContentTest, AnOverridingListReplacesItsEntriesWhileARecordMerges) {
+    Write("Templates/Base.json", Template(R"({"component": "Holder",
+        "settings": {"power": 3, "who": "Root"},
+        "records": [{"power": 5, "who": "Root"}, {"power": 6}], "numbers": [1, 2, 3]})"));
+    Write("Templates/Case.json", R"({"kind": "Template", "root": {"name": "Top", "children": [
+        {"template": "Templates/Base", "name": "Inner", "set": {"Holder": {
+            "settings": {"power": 4}, "records": [{}, {"power": 2}], "numbers": [9]}}}]}})");
+    std::vector<ContentError> errors;
+    auto prefab = std::dynamic_pointer_cast<Prefab>(
+        cache->Load("Templates/Case", AssetType::Of<Prefab>(), errors));
+    ASSERT_TRUE(prefab) << (errors.empty() ? "" : errors[0].ToString());
+    GameObject* inner = &prefab->Root()->GetTransform().GetChild(0)->GetGameObject();
+    auto* c = inner->GetComponent<Holder>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_FLOAT_EQ(c->settings.power, 4.0f);
+    EXPECT_EQ(c->settings.who.Get(), inner) << "the record keeps what the override leaves out";
+    ASSERT_EQ(c->records.size(), 2u);
+    EXPECT_FLOAT_EQ(c->records[0].power, 1.0f) << "an entry starts from the defaults";
+    EXPECT_EQ(c->records[0].who.Get(), nullptr) << "nothing of the template's entry survives";
+    EXPECT_FLOAT_EQ(c->records[1].power, 2.0f);
+    EXPECT_EQ(c->numbers, (std::vector<int32_t>{9}));
+}
+
 TEST_F(BadContentTest, AllFieldKindsReadAsWritten) {
     Write("Templates/All.json", Template(R"({"component": "Holder",
         "flag": true, "count": -12, "big": 9000000000, "speed": 2.5, "title": "héllo",

@@ -3,9 +3,12 @@
 #include <string>
 
 #include "engine/core/ContentCheck.h"
+#include "engine/core/Objects.h"
 #include "engine/core/ResourceCache.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/weapons/PlayerInventory.h"
+#include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponTypesRegistration.h"
 #include "support/GameHarness.h"
 
@@ -27,6 +30,27 @@ TEST(ShippedWeaponContentTest, WeaponsEffectsAndThePlayerLoadCleanly) {
         }
     }
     EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+// The sandbox's player starts with the pistol alone, so each pick-up there adds a weapon.
+TEST(ShippedWeaponContentTest, TheSandboxPlayerStartsWithThePistolAlone) {
+    engine::testing::GameHarness game;
+    ASSERT_TRUE(game.LoadScene("Sandbox"));
+    game.Frame();
+    auto* inventory = engine::FindObjectOfType<PlayerInventory>();
+    ASSERT_NE(inventory, nullptr);
+    std::vector<std::string> carried;
+    size_t compartments = 0;
+    for (const InventoryGroup& group : inventory->GetGroups()) {
+        for (const WeaponCompartment& compartment : group.weaponCompartment) {
+            ++compartments;
+            if (compartment.weapon) {
+                carried.push_back(compartment.weapon->DisplayName());
+            }
+        }
+    }
+    EXPECT_EQ(carried, (std::vector<std::string>{"Pistol"}));
+    EXPECT_EQ(compartments, 6u);
 }
 
 }  // namespace
