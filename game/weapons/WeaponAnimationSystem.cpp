@@ -41,6 +41,22 @@ void WeaponAnimationSystem::Start() {
     def = GetTransform().LocalPosition();
     stateName = InitStates();
     stateValue.assign(stateName.size(), 0);
+    m_priority.clear();
+    static const char* const kMostTellingFirst[] = {"Reload", "TakeOut", "TakeUp", "Jump",
+                                                    "Fall",   "Sight",   "Fire",   "Run",
+                                                    "Walk",   "Crouch",  "Idle"};
+    for (const char* name : kMostTellingFirst) {
+        for (size_t i = 0; i < stateName.size(); ++i) {
+            if (stateName[i] == name) {
+                m_priority.push_back(i);
+            }
+        }
+    }
+    for (size_t i = 0; i < stateName.size(); ++i) {
+        if (std::find(m_priority.begin(), m_priority.end(), i) == m_priority.end()) {
+            m_priority.push_back(i);
+        }
+    }
     SetFlag(kTakeOut, false);
     SetFlag(kTakeUp, true);
 }
@@ -82,7 +98,7 @@ bool WeaponAnimationSystem::StateValue(std::string_view name) const {
 }
 
 const std::string& WeaponAnimationSystem::ActiveState() const {
-    for (size_t i = 0; i < stateName.size(); ++i) {
+    for (size_t i : m_priority) {
         if (Flag(i)) {
             return stateName[i];
         }
@@ -102,28 +118,34 @@ void WeaponAnimationSystem::Update() {
     engine::Animator& anim = *animator;
     Korvex::WeaponReloadSystem& reload = *weaponReloadSystem;
 
-    // Movement. A running frame leaves "Idle" set and a standing frame leaves "Run" set.
+    // The weapon is taken up only until its first update.
+    SetFlag(kTakeUp, false);
+    SetFlag(kTakeOut, inventory->IsSelect());
+
+    // Movement: exactly one of standing, walking and running holds.
     const float h = UInput::GetAxis("Horizontal");
     const float v = UInput::GetAxis("Vertical");
-    if (h != 0.0f || v != 0.0f) {
-        if (UInput::GetButton("Run") && h == 0.0f && v > 0.0f) {
-            anim.SetInteger("Movement", 2);
-            SetFlag(kRun, true);
-            SetFlag(kWalk, false);
-        } else {
-            anim.SetInteger("Movement", 1);
-            SetFlag(kWalk, true);
-            SetFlag(kRun, false);
-            SetFlag(kIdle, false);
-        }
+    const bool moving = h != 0.0f || v != 0.0f;
+    const bool running = moving && UInput::GetButton("Run") && h == 0.0f && v > 0.0f;
+    if (running) {
+        anim.SetInteger("Movement", 2);
+    } else if (moving) {
+        anim.SetInteger("Movement", 1);
     } else if (!UInput::GetButton("Fire") && !UInput::GetButton("Jump") && !Flag(kFall)) {
         anim.SetInteger("Movement", 0);
-        SetFlag(kIdle, true);
-        SetFlag(kWalk, false);
     }
+    SetFlag(kRun, running);
+    SetFlag(kWalk, moving && !running);
+    SetFlag(kIdle, !moving);
 
-    // Fire: what the trigger would do, without the cool-down or a reload.
-    SetFlag(kFire, true);
+    // Sustained fire: the trigger held through a shot, so the spread grows from the second shot.
+    if (range::Ui_Man::isfire && !m_fireHeld) {
+        m_bulletsAtPress = reload.BulletCount();
+    }
+    m_fireHeld = range::Ui_Man::isfire;
+    SetFlag(kFire, m_fireHeld && reload.BulletCount() < m_bulletsAtPress);
+
+    // The Fire parameter: what the trigger would do, without the cool-down or a reload.
     const range::Ui_Man* level = engine::FindObjectOfType<range::Ui_Man>();
     const range::TimeCount* clock = engine::FindObjectOfType<range::TimeCount>();
     const bool gateOpen =
@@ -137,22 +159,17 @@ void WeaponAnimationSystem::Update() {
     SetFlag(kSight, range::Ui_Man::isaim);
     anim.SetBool("Sight", range::Ui_Man::isaim);
 
-    // Reload animation, only with spare cartridges. A press with a full magazine reloads
-    // without an animation.
-    if (!reload.ClipsIsEmpty()) {
-        const bool pressed = UInput::GetButtonDown("Reload");
-        const int32_t bullets = reload.BulletCount();
-        if (pressed && bullets == 0) {
-            SetFlag(kReload, true);
-            anim.SetInteger("Reload", 0);
-        } else if (pressed && bullets > 0 && bullets < reload.MaxBulletCount()) {
-            SetFlag(kReload, true);
-            anim.SetInteger("Reload", 1);
-        } else if (!reload.IsReloading()) {
-            SetFlag(kReload, false);
-            anim.SetInteger("Reload", -1);
-        }
+    // The reload animation follows the reload, whatever started it (the reload button, or the
+    // fire press on an empty magazine): the empty one when the magazine was empty.
+    const bool reloading = reload.IsReloading();
+    if (reloading && !m_reloadShown) {
+        SetFlag(kReload, true);
+        anim.SetInteger("Reload", reload.BulletCount() <= 0 ? 0 : 1);
+    } else if (!reloading && (m_reloadShown || !reload.ClipsIsEmpty())) {
+        SetFlag(kReload, false);
+        anim.SetInteger("Reload", -1);
     }
+    m_reloadShown = reloading;
 
     if (UInput::GetButtonDown("Crouch")) {
         SetFlag(kCrouch, true);

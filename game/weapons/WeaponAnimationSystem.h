@@ -20,9 +20,9 @@ class PlayerInventory;
 class WeaponReloadSystem;
 
 // Drives the weapon's animator from the player's input and the weapon's situation, and keeps
-// named state flags whose first set entry is the weapon's ActiveState: the key of the bullet
-// spread and the crosshair settings. Optionally lets the weapon rise while the player is in the
-// air.
+// named state flags that say what the weapon is doing now; the most telling one set is the
+// weapon's ActiveState, the key of the bullet spread and the crosshair settings. Optionally
+// lets the weapon rise while the player is in the air.
 //
 // Needs an Animator and a WeaponReloadSystem on its object and a PlayerInventory on the root of
 // its hierarchy; without one of them it reports the fault once and does nothing. The root's
@@ -56,7 +56,10 @@ public:
     PlayerInventory* Inventory() const { return inventory.Get(); }
     void Inventory(PlayerInventory* value);
 
-    // The name of the first state whose flag is set, or "No active state".
+    // The set state that tells most about the weapon, or "No active state". From first to last:
+    // Reload, TakeOut (a change under way), TakeUp (before the first update), Jump, Fall,
+    // Sight (aiming), Fire (the trigger held through a shot), Run, Walk, Crouch, Idle; names of
+    // other states come after, in their order.
     const std::string& ActiveState() const;
     // |Vertical| + |Horizontal|, at most 1.
     float MoveAmount() const;
@@ -110,6 +113,10 @@ private:
     engine::Vector3 def;
     std::vector<char> stateValue;
     std::vector<std::string> stateName;
+    std::vector<size_t> m_priority;  // indices of stateName, most telling first
+    bool m_reloadShown = false;
+    bool m_fireHeld = false;
+    int32_t m_bulletsAtPress = 0;
     bool m_faultReported = false;
     bool m_swayFaultReported = false;
 };

@@ -1,5 +1,7 @@
 #include "game/weapons/WeaponAttackSystem.h"
 
+#include <algorithm>
+
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -168,6 +170,7 @@ void WeaponAttackSystem::AttackBehaviour() {
                 PhysicsAttack();
                 break;
             case AttackType::Throw:
+                ++m_pendingThrows;
                 StartCoroutine(ThrowAttack(attackRange));
                 break;
         }
@@ -178,10 +181,12 @@ void WeaponAttackSystem::AttackBehaviour() {
         spreadSystem.CameraSpreadProcessing();
         isAttack = true;
     } else if (held && !isAttack && magazine.BulletsIsEmpty() && !magazine.IsReloading()) {
-        // The empty click repeats at the shot interval; the level's gate plays no part.
+        // The empty click repeats at the shot interval; the level's gate plays no part. With
+        // spare cartridges the press reloads (a phone has no reload key), so it clicks once.
         if (emptySound) {
             audioSource->PlayOneShot(emptySound);
         }
+        magazine.StartReload();
         isAttack = true;
     }
     Delay();
@@ -272,9 +277,25 @@ void WeaponAttackSystem::PhysicsAttack() {
 
 engine::Routine WeaponAttackSystem::ThrowAttack(float time) {
     co_await engine::WaitForSeconds{time};
+    m_pendingThrows = std::max(0, m_pendingThrows - 1);
     if (attackPoint && bullet) {
         SpawnProjectile();
     }
+}
+
+void WeaponAttackSystem::OnDisable() {
+    if (m_pendingThrows <= 0) {
+        return;
+    }
+    StopAllCoroutines();
+    if (weaponReloadSystem) {
+        weaponReloadSystem->BulletCount(weaponReloadSystem->BulletCount() + m_pendingThrows);
+    }
+    if (auto* level = engine::FindObjectOfType<range::Ui_Man>()) {
+        level->Total_buttlets += m_pendingThrows;
+        range::Ui_Man::bb_count -= m_pendingThrows;
+    }
+    m_pendingThrows = 0;
 }
 
 // --- damage and targets ----------------------------------------------------------------------

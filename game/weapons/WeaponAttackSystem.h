@@ -85,6 +85,9 @@ public:
 
     void Start() override;
     void Update() override;
+    // A throw still waiting when the weapon is put away is not lost: the object goes back to
+    // the magazine and the level's budget.
+    void OnDisable() override;
 
     virtual void AttackBehaviour();
     virtual void RayCastAttack();
@@ -125,6 +128,7 @@ private:
     engine::Ref<Korvex::PhysicsBullet> physicsBullet;
     bool isAttack = false;
     float s_Delay = 0.0f;
+    int32_t m_pendingThrows = 0;
     bool m_faultReported = false;
     bool m_soundFaultReported = false;
 };

@@ -6,11 +6,16 @@
 namespace Korvex {
 
 void WeaponReloadSystem::Update() {
-    if (!UInput::GetButtonDown("Reload") || clipCount <= 0) {
-        return;
+    if (UInput::GetButtonDown("Reload")) {
+        StartReload();
     }
-    // No test of a full magazine or a reload under way: a second press starts a second timed
-    // reload beside the first.
+}
+
+bool WeaponReloadSystem::StartReload() {
+    if (clipCount <= 0 || bulletCount >= maxBulletCount) {
+        return false;
+    }
+    // A press during a reload starts a second timed reload beside the first.
     isReloading = true;
     switch (reloadType) {
         case ReloadType::Default:
@@ -20,6 +25,13 @@ void WeaponReloadSystem::Update() {
             SequentialReload();
             break;
     }
+    return true;
+}
+
+void WeaponReloadSystem::OnDisable() {
+    // Hiding the object stops the routine by itself; disabling this component alone must too.
+    StopAllCoroutines();
+    isReloading = false;
 }
 
 void WeaponReloadSystem::DefaultReload() {

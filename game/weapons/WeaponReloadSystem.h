@@ -42,8 +42,14 @@ public:
                                    float iterationTime);
     // Waits `time` seconds, then ReCalculateAmmo and the reload is over.
     engine::Routine Reload(float time);
+    // Starts a reload when there are spare cartridges and room in the magazine (the reload
+    // button, and the fire press on an empty magazine); true when one started.
+    bool StartReload();
 
     void Update() override;
+    // Putting the weapon away (a switch or a drop) stops its reload routine: the reload is
+    // cancelled, so the weapon fires again when taken up.
+    void OnDisable() override;
 
     static void Register(engine::TypeRegistry& registry);
 

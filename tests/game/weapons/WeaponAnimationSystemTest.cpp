@@ -59,22 +59,63 @@ TEST_F(WeaponAnimationSystemTest, MovementSetsTheParameterAndTheFirstActiveState
     EXPECT_EQ(animator->GetInteger("Movement"), 1);
 }
 
-TEST_F(WeaponAnimationSystemTest, RunningStraightFromAStandstillStillReportsIdle) {
+TEST_F(WeaponAnimationSystemTest, RunningStraightFromAStandstillReportsRun) {
     Hold({KeyCode::W, KeyCode::LeftShift}, 3);
     EXPECT_EQ(animator->GetInteger("Movement"), 2);
-    EXPECT_EQ(animation->ActiveState(), "Idle");
-    EXPECT_TRUE(animation->StateValue("Run"));
+    EXPECT_EQ(animation->ActiveState(), "Run");
+    EXPECT_FALSE(animation->StateValue("Idle"));
 }
 
-TEST(WeaponAnimationStartTest, HoldingTheFireButtonFromTheStartReportsFireUntilAStandingFrame) {
+TEST(WeaponAnimationStartTest, TheWeaponIsTakenUpUntilItsFirstUpdate) {
     WeaponRange range;
-    range.Device().KeyDown(KeyCode::Mouse0);  // the "Fire" button of the input configuration
     WeaponAnimationSystem& animation = *range.Equip("Templates/Rifle").WeaponAnimationSystem();
-    EXPECT_EQ(animation.ActiveState(), "Fire");
-    EXPECT_TRUE(animation.StateValue("TakeUp"));
-    range.Device().KeyUp(KeyCode::Mouse0);
     range.Frame();
+    EXPECT_FALSE(animation.StateValue("TakeUp"));
     EXPECT_EQ(animation.ActiveState(), "Idle");
+}
+
+// The state the spread and the crosshair are chosen by follows what the weapon does now.
+TEST_F(WeaponAnimationSystemTest, TheActiveStateFollowsWhatTheWeaponDoes) {
+    range.Frame();
+    EXPECT_EQ(animation->ActiveState(), "Idle");
+
+    // The first shot of a press leaves at the standing spread, the next ones at the firing one.
+    Ui_Man::isfire = true;
+    range.Frame();
+    EXPECT_EQ(magazine->BulletCount(), 29);
+    range.Frame();
+    EXPECT_EQ(animation->ActiveState(), "Fire");
+    Ui_Man::isfire = false;
+    range.Frame();
+    EXPECT_EQ(animation->ActiveState(), "Idle") << "letting go ends the sustained fire";
+
+    Ui_Man::isaim = true;
+    range.Frame();
+    EXPECT_EQ(animation->ActiveState(), "Sight");
+    Ui_Man::isfire = true;
+    range.RunFrames(10);
+    EXPECT_EQ(animation->ActiveState(), "Sight") << "aiming keeps the sight's spread";
+    Ui_Man::isfire = false;
+    range.Device().KeyDown(KeyCode::W);
+    range.RunFrames(3);
+    EXPECT_EQ(animation->ActiveState(), "Sight") << "aiming while walking";
+    Ui_Man::isaim = false;
+    range.Frame();
+    EXPECT_EQ(animation->ActiveState(), "Walk");
+    range.Device().KeyUp(KeyCode::W);
+    range.RunSeconds(1.0);  // the axis falls back
+    EXPECT_EQ(animation->ActiveState(), "Idle");
+
+    range.Device().KeyDown(KeyCode::LeftControl);
+    range.Frame();
+    EXPECT_EQ(animation->ActiveState(), "Crouch");
+    range.Device().KeyUp(KeyCode::LeftControl);
+    range.Frame();
+
+    range.Tap(KeyCode::R);
+    EXPECT_EQ(animation->ActiveState(), "Reload");
+    range.RunSeconds(2.1);
+    EXPECT_EQ(animation->ActiveState(), "Idle");
 }
 
 // Columns: fire button held, cartridges, level bullets, seconds left, expected "Fire".
@@ -101,7 +142,6 @@ TEST_F(WeaponAnimationSystemTest, TheFireParameterFollowsTheTriggerWithoutCoolDo
         Ui_Man::isfire = false;
         EXPECT_EQ(animator->GetInteger("Fire"), c.expected)
             << c.held << " " << c.cartridges << " " << c.bullets << " " << c.seconds;
-        EXPECT_TRUE(animation->StateValue("Fire"));
     }
 }
 
@@ -122,7 +162,7 @@ TEST_F(WeaponAnimationSystemTest, ReloadPressesChooseTheReloadAnimation) {
     range.Frame();
     range.Device().KeyUp(KeyCode::R);
     EXPECT_EQ(animator->GetInteger("Reload"), 0);
-    EXPECT_EQ(animation->ActiveState(), "Idle");
+    EXPECT_EQ(animation->ActiveState(), "Reload");
     EXPECT_TRUE(animation->StateValue("Reload"));
     range.RunSeconds(2.1);  // the empty reload ends
     EXPECT_EQ(animator->GetInteger("Reload"), -1);
@@ -136,11 +176,24 @@ TEST_F(WeaponAnimationSystemTest, ReloadPressesChooseTheReloadAnimation) {
 
     // Without spare cartridges nothing changes, not even once the reload has ended.
     range.RunSeconds(1.6);
+    EXPECT_EQ(animator->GetInteger("Reload"), -1);
     animator->SetInteger("Reload", 7);
     magazine->ClipCount(0);
     magazine->BulletCount(0);
     range.Tap(KeyCode::R);
     EXPECT_EQ(animator->GetInteger("Reload"), 7);
+}
+
+TEST_F(WeaponAnimationSystemTest, AReloadStartedByTheFirePressPlaysItsAnimation) {
+    magazine->BulletCount(0);
+    range.HoldFire(2);
+    EXPECT_TRUE(magazine->IsReloading());
+    EXPECT_EQ(animator->GetInteger("Reload"), 0);
+    // The last spare cartridges: the animation still ends with the reload.
+    magazine->ClipCount(0);
+    range.RunSeconds(2.1);
+    EXPECT_FALSE(magazine->IsReloading());
+    EXPECT_EQ(animator->GetInteger("Reload"), -1);
 }
 
 TEST_F(WeaponAnimationSystemTest, CrouchIsSetOnPressAndClearedOnRelease) {

@@ -49,13 +49,14 @@ TEST_F(WeaponAttackSystemTest, AZeroDelayFiresEveryFrame) {
     EXPECT_EQ(range.CountLines("fire"), 5);
 }
 
-// Columns: level bullets, seconds left, cartridges in the magazine, reload under way,
-// expected shots, expected empty clicks.
+// Columns: level bullets, seconds left, cartridges in the magazine, spare cartridges, reload
+// under way, expected shots, expected empty clicks.
 struct GateCase {
     const char* name;
     int32_t bullets;
     float seconds;
     int32_t cartridges;
+    int32_t spare;
     bool reloading;
     int shots;
     int clicks;
@@ -70,10 +71,12 @@ TEST_P(FiringGateTest, FiresOrClicksOnlyWhenTheGateAllows) {
     WeaponReloadSystem& magazine = *rifle.WeaponReloadSystem();
     range.SampleVoices(*rifle.GetComponent<engine::AudioSource>());
     if (c.reloading) {
+        magazine.BulletCount(0);
         range.Tap(engine::KeyCode::R);
         ASSERT_TRUE(magazine.IsReloading());
     }
     magazine.BulletCount(c.cartridges);
+    magazine.ClipCount(c.spare);
     range.Level().Total_buttlets = c.bullets;
     range.Clock().timer = c.seconds;
 
@@ -87,14 +90,16 @@ TEST_P(FiringGateTest, FiresOrClicksOnlyWhenTheGateAllows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Gate, FiringGateTest,
-    ::testing::Values(GateCase{"open", 10, 30.0f, 30, false, 2, 0},
-                      GateCase{"no_level_bullets", 0, 30.0f, 30, false, 0, 0},
-                      GateCase{"half_a_second_left", 10, 0.5f, 30, false, 0, 0},
-                      GateCase{"countdown_runs_below_half_a_second", 10, 0.6f, 30, false, 1, 0},
-                      GateCase{"empty_magazine_clicks", 10, 30.0f, 0, false, 0, 2},
-                      GateCase{"click_ignores_the_level", 0, 0.0f, 0, false, 0, 2},
-                      GateCase{"reloading_full", 10, 30.0f, 30, true, 0, 0},
-                      GateCase{"reloading_empty", 10, 30.0f, 0, true, 0, 0}),
+    ::testing::Values(
+        GateCase{"open", 10, 30.0f, 30, 100, false, 2, 0},
+        GateCase{"no_level_bullets", 0, 30.0f, 30, 100, false, 0, 0},
+        GateCase{"half_a_second_left", 10, 0.5f, 30, 100, false, 0, 0},
+        GateCase{"countdown_runs_below_half_a_second", 10, 0.6f, 30, 100, false, 1, 0},
+        GateCase{"empty_magazine_no_spare_clicks", 10, 30.0f, 0, 0, false, 0, 2},
+        GateCase{"empty_magazine_clicks_once_and_reloads", 10, 30.0f, 0, 100, false, 0, 1},
+        GateCase{"click_ignores_the_level", 0, 0.0f, 0, 0, false, 0, 2},
+        GateCase{"reloading_full", 10, 30.0f, 30, 100, true, 0, 0},
+        GateCase{"reloading_empty", 10, 30.0f, 0, 100, true, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WeaponAttackSystemTest, EachShotPlaysItsSoundAndBothParticleEffects) {
@@ -296,12 +301,20 @@ TEST_F(WeaponAttackSystemTest, AThrowSpendsAtThePressAndThrowsAfterTheWait) {
     EXPECT_NE(range.Find("Lob(Clone)"), nullptr);
 }
 
-TEST_F(WeaponAttackSystemTest, AThrowIsLostWhenTheWeaponIsPutAwayDuringTheWait) {
+TEST_F(WeaponAttackSystemTest, AThrowPutAwayDuringTheWaitIsKept) {
     WeaponAttackSystem& thrower = range.Equip("Templates/Thrower");
     range.HoldFire(1);
     thrower.GetGameObject().SetActive(false);
     range.RunSeconds(2.0);
     EXPECT_EQ(range.Find("Lob(Clone)"), nullptr);
+    EXPECT_EQ(thrower.WeaponReloadSystem()->BulletCount(), 30) << "the grenade is kept";
+    EXPECT_EQ(range.Level().Total_buttlets, 100);
+    EXPECT_EQ(Ui_Man::bb_count, 0);
+    thrower.GetGameObject().SetActive(true);
+    range.RunSeconds(2.0);  // the rest of the cool-down
+    range.HoldFire(1);
+    range.RunSeconds(1.6);
+    EXPECT_NE(range.Find("Lob(Clone)"), nullptr) << "and thrown later";
     EXPECT_EQ(thrower.WeaponReloadSystem()->BulletCount(), 29);
 }
 

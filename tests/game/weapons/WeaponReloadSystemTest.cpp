@@ -60,8 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Magazines, ReloadTest,
                          ::testing::Values(ReloadCase{30, 5, 100, 1.5, 30, 75},
                                            ReloadCase{30, 0, 100, 2.0, 30, 70},
                                            ReloadCase{30, 20, 20, 1.5, 30, 10},
-                                           ReloadCase{30, 0, 12, 2.0, 12, 0},
-                                           ReloadCase{30, 30, 40, 1.5, 30, 40}));
+                                           ReloadCase{30, 0, 12, 2.0, 12, 0}));
 
 class ReloadSystemTest : public ::testing::Test {
 protected:
@@ -110,15 +109,45 @@ TEST_F(ReloadSystemTest, OverlappingReloadsEachMoveCartridgesWhenTheyEnd) {
     EXPECT_EQ(m.ClipCount(), 65);
 }
 
-TEST_F(ReloadSystemTest, AReloadCutShortByPuttingTheWeaponAwayMovesNothing) {
+TEST_F(ReloadSystemTest, AReloadCutShortByPuttingTheWeaponAwayIsCancelled) {
     WeaponReloadSystem& m = Rifle();
     Load(m, ReloadType::Default, 30, 10, 100);
     range.Tap(KeyCode::R);
     m.GetGameObject().SetActive(false);
     range.RunSeconds(2.0);
     m.GetGameObject().SetActive(true);
-    EXPECT_TRUE(m.IsReloading());
+    EXPECT_FALSE(m.IsReloading());
     EXPECT_EQ(m.BulletCount(), 10);
+    EXPECT_EQ(m.ClipCount(), 100);
+    range.HoldFire(1);
+    EXPECT_EQ(range.CountLines("fire"), 1) << "the weapon fires again when taken up";
+}
+
+TEST_F(ReloadSystemTest, AFullMagazineDoesNotReload) {
+    WeaponReloadSystem& m = Rifle();
+    Load(m, ReloadType::Default, 30, 30, 40);
+    range.Tap(KeyCode::R);
+    EXPECT_FALSE(m.IsReloading());
+    range.HoldFire(1);
+    EXPECT_EQ(range.CountLines("fire"), 1);
+    EXPECT_EQ(m.ClipCount(), 40);
+}
+
+// A phone has no reload key: the fire press on an empty magazine clicks once and reloads.
+TEST_F(ReloadSystemTest, AnEmptyMagazineReloadsOnTheNextFirePress) {
+    WeaponAttackSystem& rifle = range.Equip("Templates/Rifle");
+    WeaponReloadSystem& m = *rifle.WeaponReloadSystem();
+    Load(m, ReloadType::Default, 30, 0, 100);
+    range.SampleVoices(*rifle.GetComponent<engine::AudioSource>());
+    range.HoldFire(8);
+    EXPECT_TRUE(m.IsReloading());
+    EXPECT_EQ(range.VoicesOf(rifle.EmptySound().get()), 1) << "one click, not one per cool-down";
+    range.RunSeconds(2.0);
+    EXPECT_FALSE(m.IsReloading());
+    EXPECT_EQ(m.BulletCount(), 30);
+    EXPECT_EQ(m.ClipCount(), 70);
+    range.HoldFire(1);
+    EXPECT_EQ(range.CountLines("fire"), 1);
 }
 
 TEST_F(ReloadSystemTest, TheCountSettersCapAtCapacityButNotBelowZero) {
