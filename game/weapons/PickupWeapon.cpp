@@ -45,30 +45,45 @@ void PickupWeapon::Handler() {
         return;
     }
     const engine::Vector3 position = body->GetTransform().Position();
+    PlayerInventory* store = inventory.Get();
     for (engine::Collider* collider : engine::Physics::OverlapSphere(position, radius)) {
         if (!collider->CompareTag("Weapon")) {
             continue;
         }
+        // A pick-up of a weapon already carried has nothing to give: it is no candidate.
+        auto* identifier = collider->GetComponent<WeaponIdentifier>();
+        if (store && identifier && identifier->Weapon() &&
+            store->Carries(identifier->Weapon()->Id())) {
+            continue;
+        }
         // The query tests the collider's extent, the distance goes to the object's position.
         lastDistance = engine::Vector3::Distance(position, collider->GetTransform().Position());
-        weaponID = collider->GetComponent<WeaponIdentifier>();
+        weaponID = identifier;
     }
     WeaponIdentifier* candidate = weaponID.Get();
+    if (candidate && candidate->Weapon() && store && store->Carries(candidate->Weapon()->Id())) {
+        HidePrompt();  // taken by other means meanwhile
+        weaponID = nullptr;
+        candidate = nullptr;
+    }
     if (candidate && candidate->Weapon()) {
         const std::shared_ptr<Weapon> record = candidate->Weapon();
         ShowPrompt(prefixMessage + record->DisplayName());
         const int64_t frame = engine::Time::FrameCount();
         if (UInput::GetButtonDown("Action_1") && frame != m_handledPressFrame) {
             m_handledPressFrame = frame;
-            if (PlayerInventory* store = inventory.Get()) {
+            // Taken only when it found a compartment; otherwise it stays where it lies.
+            if (store) {
                 store->AddWeapon(record);
-                // Selected even when it was not added, as long as a carried object has its id.
-                store->SelectWeapon(record);
+                if (store->Carries(record->Id())) {
+                    store->SelectWeapon(record);
+                    if (destroyOnPickUp) {
+                        engine::Destroy(candidate->GetGameObject());
+                    }
+                    HidePrompt();
+                    weaponID = nullptr;
+                }
             }
-            if (destroyOnPickUp) {
-                engine::Destroy(candidate->GetGameObject());
-            }
-            HidePrompt();
         }
     }
     if (lastDistance > radius) {

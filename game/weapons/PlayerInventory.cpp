@@ -124,8 +124,21 @@ std::shared_ptr<Weapon> PlayerInventory::ActiveRecord() {
 
 // --- the inventory list ----------------------------------------------------------------------
 
+bool PlayerInventory::Carries(const std::string& id) const {
+    for (const InventoryGroup& group : inventoryGroups) {
+        for (const WeaponCompartment& compartment : group.weaponCompartment) {
+            if (compartment.weapon && compartment.weapon->Id() == id) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void PlayerInventory::AddWeapon(const std::shared_ptr<Weapon>& weapon) {
-    if (!weapon) {
+    // A second copy would share the carried object, and swapping a weapon for itself throws an
+    // identical one down at every pick-up.
+    if (!weapon || Carries(weapon->Id())) {
         return;
     }
     for (InventoryGroup& group : inventoryGroups) {

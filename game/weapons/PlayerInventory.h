@@ -52,6 +52,8 @@ public:
     virtual engine::Routine OnSelectWeapon(std::shared_ptr<Weapon> weapon);
     virtual engine::Routine DeactivateActiveWeaponHandler();
     std::vector<InventoryGroup>& GetGroups() { return inventoryGroups; }
+    // Whether a compartment holds a weapon with this id (a weapon is carried once at most).
+    bool Carries(const std::string& id) const;
     bool IsSelect() const { return isSelect; }
 
     void Update() override;

@@ -237,7 +237,7 @@ TEST_F(PickupWeaponTest, TheActionButtonAddsSelectsAndRemovesThePickUp) {
     EXPECT_EQ(range.Find("CarbinePickup(Clone)"), nullptr);
 }
 
-TEST_F(PickupWeaponTest, AFullGroupWithNothingInHandTakesNothingButStillRemovesThePickUp) {
+TEST_F(PickupWeaponTest, AFullGroupWithNothingInHandTakesNothingAndLeavesThePickUp) {
     range.Inventory().AddWeapon(RecordOf(carbine));
     range.Inventory().DeactivateAllWeapons();
     pickup.destroyOnPickUp = true;
@@ -247,8 +247,50 @@ TEST_F(PickupWeaponTest, AFullGroupWithNothingInHandTakesNothingButStillRemovesT
     PressAction();
     pickup.Handler();
     EXPECT_NE(Slot(1, 0).weapon, RecordOf(pistol));
-    range.Frame();
-    EXPECT_EQ(range.Find("PistolPickup(Clone)"), nullptr);
+    range.RunSeconds(0.5);
+    EXPECT_NE(range.Find("PistolPickup(Clone)"), nullptr) << "nothing taken, nothing lost";
+    EXPECT_EQ(range.Inventory().GetActiveWeapon(), nullptr);
+}
+
+// The rifle is in hand and the carbine carried: their pick-ups add no second copy and throw
+// nothing down, however often the button is pressed; the pick-up stays where it lies.
+TEST_F(PickupWeaponTest, APickUpOfACarriedWeaponStaysWhereItLies) {
+    range.Inventory().AddWeapon(RecordOf(carbine));
+    pickup.destroyOnPickUp = true;
+    for (const char* lying : {"Templates/RiflePickup", "Templates/CarbinePickup"}) {
+        GameObject& placed = range.Place(lying, {0.5f, 0.2f, 1.0f});
+        for (int press = 0; press < 3; ++press) {
+            PressAction();
+            pickup.Handler();
+            range.RunSeconds(0.5);
+        }
+        EXPECT_FALSE(panel->ActiveSelf()) << lying << ": nothing to take, no prompt";
+        EXPECT_EQ(Slot(0, 0).weapon, RecordOf(rifle)) << lying;
+        EXPECT_EQ(Slot(0, 1).weapon, RecordOf(carbine)) << lying;
+        EXPECT_EQ(range.Inventory().GetActiveWeapon(), rifle) << lying;
+        std::vector<GameObject*> pickups;
+        for (auto* id : engine::FindObjectsOfType<WeaponIdentifier>()) {
+            if (id->GetGameObject().GetTransform().Parent() == nullptr) {
+                pickups.push_back(&id->GetGameObject());
+            }
+        }
+        EXPECT_EQ(pickups, std::vector<GameObject*>{&placed}) << lying << ": none thrown down";
+        engine::Destroy(placed);
+        range.Frame();
+    }
+}
+
+TEST_F(PlayerInventoryTest, AddingACarriedWeaponChangesNothing) {
+    PlayerInventory& inventory = range.Inventory();
+    inventory.AddWeapon(RecordOf(carbine));
+    inventory.AddWeapon(RecordOf(carbine));  // would have filled the group and swapped
+    inventory.AddWeapon(RecordOf(rifle));
+    EXPECT_EQ(Slot(0, 0).weapon, RecordOf(rifle));
+    EXPECT_EQ(Slot(0, 1).weapon, RecordOf(carbine));
+    EXPECT_FALSE(inventory.IsSelect());
+    range.RunSeconds(0.5);
+    EXPECT_EQ(range.Find("RiflePickup(Clone)"), nullptr);
+    EXPECT_EQ(range.Find("CarbinePickup(Clone)"), nullptr);
 }
 
 TEST_F(PickupWeaponTest, OnePressTakesThePickUpOnceEvenOverSeveralPhysicsSteps) {
