@@ -208,6 +208,12 @@ void PlayerInventory::DeactivateActiveWeapon() {
     StartCoroutine(DeactivateActiveWeaponHandler());
 }
 
+namespace {
+// From the eye, along the level ground: clear of the body's capsule, and short enough that the
+// drop lies within the pick-up's reach when it lands.
+constexpr float kDropDistance = 0.6f;
+}  // namespace
+
 // --- routines --------------------------------------------------------------------------------
 
 engine::Routine PlayerInventory::OnSelectWeapon(std::shared_ptr<Weapon> weapon) {
@@ -246,9 +252,18 @@ engine::Routine PlayerInventory::OnElementDrop(std::shared_ptr<Weapon> weapon) {
         co_return;
     }
     const engine::Transform& eye = camera->GetTransform();
-    const engine::Vector3 forward = eye.Forward();
-    engine::GameObject* dropped = engine::Instantiate(weapon->Drop(), eye.Position() + forward,
-                                                      engine::Quaternion::Identity());
+    // Thrown a metre ahead at eye height it lands out of the player's reach; it goes down just
+    // clear of his body instead, along the level ground whichever way he looks.
+    engine::Vector3 forward = eye.Forward();
+    forward.y = 0.0f;
+    if (forward.SqrMagnitude() > 1e-6f) {
+        forward = forward.Normalized();
+    } else {
+        // Looking straight down (or up) the view's up (or down) is the way he faces.
+        forward = eye.Forward().y < 0.0f ? eye.Up() : eye.Up() * -1.0f;
+    }
+    engine::GameObject* dropped = engine::Instantiate(
+        weapon->Drop(), eye.Position() + forward * kDropDistance, engine::Quaternion::Identity());
     if (dropped) {
         if (auto* body = dropped->GetComponent<engine::Rigidbody>()) {
             body->AddForce(forward * 0.5f, engine::ForceMode::Impulse);

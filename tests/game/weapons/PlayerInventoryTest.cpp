@@ -87,8 +87,8 @@ TEST_F(PlayerInventoryTest, AFullGroupSwapsTheWeaponInHandAndThrowsItDown) {
     EXPECT_FALSE(rifle->ActiveSelf());
     GameObject* dropped = range.Find("RiflePickup(Clone)");
     ASSERT_NE(dropped, nullptr);
-    // One unit in front of the eye (0, 1.6, 0), pushed forward by 0.5 (mass 2: 0.25 m/s).
-    EXPECT_NEAR(dropped->GetTransform().Position().z, 1.0f, 0.05f);
+    // 0.6 in front of the eye (0, 1.6, 0), pushed forward by 0.5 (mass 2: 0.25 m/s).
+    EXPECT_NEAR(dropped->GetTransform().Position().z, 0.6f, 0.05f);
     EXPECT_NEAR(dropped->GetComponent<engine::Rigidbody>()->Velocity().z, 0.25f, 0.05f);
 }
 
