@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "game/weapons/Weapon.h"
@@ -21,6 +22,20 @@ namespace {
 void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
     if (label && label->GetText() != text) {
         label->SetText(text);
+    }
+}
+
+// A weapon without a picture shows none rather than a blank box.
+void ShowPicture(const engine::Ref<engine::Image>& image,
+                 const std::shared_ptr<engine::Texture>& picture) {
+    if (!image) {
+        return;
+    }
+    if (image->GetSprite() != picture) {
+        image->SetSprite(picture);
+    }
+    if (image->Enabled() != (picture != nullptr)) {
+        image->SetEnabled(picture != nullptr);
     }
 }
 
@@ -72,6 +87,7 @@ void HUDManager::HUDObserver() {
         SetText(bulletCount, "--");
         SetText(clipCount, "----");
         SetText(weaponName, "Hands");
+        ShowPicture(weaponPicture, nullptr);
         return;
     }
     if (const auto* ammunition = weapon->GetComponent<WeaponReloadSystem>()) {
@@ -81,9 +97,11 @@ void HUDManager::HUDObserver() {
     const auto* identifier = weapon->GetComponent<WeaponIdentifier>();
     const std::shared_ptr<Weapon> record = identifier ? identifier->Weapon() : nullptr;
     if (!record) {
+        ShowPicture(weaponPicture, nullptr);
         return;
     }
     SetText(weaponName, record->DisplayName());
+    ShowPicture(weaponPicture, record->Image());
     if (weaponImage && weaponImage != record->Image()) {
         weaponImage = record->Image();
     }
@@ -118,6 +136,7 @@ void HUDManager::Register(engine::TypeRegistry& registry) {
         .Field("clipCount", &HUDManager::clipCount)
         .Field("weaponName", &HUDManager::weaponName)
         .Field("weaponImage", &HUDManager::weaponImage)
+        .Field("weaponPicture", &HUDManager::weaponPicture)
         .Field("root", &HUDManager::root)
         .Field("message", &HUDManager::message)
         .Operation("HideMessage", &HUDManager::HideMessage);

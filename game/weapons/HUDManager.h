@@ -12,6 +12,7 @@
 
 namespace engine {
 class GameObject;
+class Image;
 class Scrollbar;
 class Text;
 class Texture;
@@ -21,7 +22,8 @@ class TypeRegistry;
 namespace Korvex {
 
 // The player's health as a percentage and a bar, the weapon in hand's magazine, spare
-// cartridges and name ("--", "----" and "Hands" with no weapon in hand), and a message panel.
+// cartridges, name and picture ("--", "----", "Hands" and no picture with no weapon in hand),
+// and a message panel.
 // It reads the player's health and inventory through IHealth and IInventory on `player`.
 //
 // Without a `player` carrying both it reports the fault at start and shows what it can: the
@@ -55,6 +57,8 @@ private:
     engine::Ref<engine::Text> clipCount;
     engine::Ref<engine::Text> weaponName;
     std::shared_ptr<engine::Texture> weaponImage;
+    // Where the weapon's picture is drawn; may be empty.
+    engine::Ref<engine::Image> weaponPicture;
     // The message panel.
     engine::Ref<engine::GameObject> root;
     engine::Ref<engine::Text> message;

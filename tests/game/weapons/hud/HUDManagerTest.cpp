@@ -3,10 +3,13 @@
 #include <string>
 
 #include "HudTestSupport.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "game/weapons/HUDManager.h"
 #include "game/weapons/PlayerInventory.h"
+#include "game/weapons/Weapon.h"
+#include "game/weapons/WeaponIdentifier.h"
 #include "game/weapons/WeaponReloadSystem.h"
 #include "game/weapons/WholeNumberText.h"
 
@@ -69,6 +72,21 @@ TEST(HUDManagerTest, NoWeaponInHandShowsDashesAndHands) {
     EXPECT_EQ(TextOf(s, "Canvas/Bullets"), "--");
     EXPECT_EQ(TextOf(s, "Canvas/Clips"), "----");
     EXPECT_EQ(TextOf(s, "Canvas/Name"), "Hands");
+}
+
+// The picture of the weapon in hand is drawn; with no weapon in hand there is none.
+TEST(HUDManagerTest, TheWeaponInHandShowsItsPicture) {
+    HudScene s;
+    s.Frame();
+    const auto& record = s.Get<WeaponIdentifier>("Player/Eye/Pistol").Weapon();
+    ASSERT_NE(record->Image(), nullptr);
+    auto& picture = s.Get<engine::Image>("Canvas/Picture");
+    EXPECT_EQ(picture.GetSprite(), record->Image());
+    EXPECT_TRUE(picture.Enabled());
+
+    s.Get<PlayerInventory>("Player").DeactivateAllWeapons();
+    s.Frame();
+    EXPECT_FALSE(picture.Enabled()) << "no weapon, no picture";
 }
 
 TEST(HUDManagerTest, TheMessagePanelShowsAndHides) {
