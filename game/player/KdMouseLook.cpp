@@ -1,5 +1,6 @@
 #include "game/player/KdMouseLook.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Application.h"
@@ -9,6 +10,7 @@
 #include "engine/device/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/Camera.h"
 #include "game/input/UInput.h"
 
 namespace Korvex {
@@ -18,6 +20,18 @@ using engine::Quaternion;
 void KdMouseLook::Init(engine::Transform& character, engine::Transform& camera) {
     m_CharacterTargetRot = character.LocalRotation();
     m_CameraTargetRot = camera.LocalRotation();
+    const auto* view = camera.GetGameObject().GetComponent<engine::Camera>();
+    m_baseFieldOfView = view ? view->fieldOfView : 0.0f;
+}
+
+float KdMouseLook::ZoomFactor(const engine::Transform& camera) const {
+    const auto* view = camera.GetGameObject().GetComponent<engine::Camera>();
+    if (!view || m_baseFieldOfView <= 0.0f || view->fieldOfView >= m_baseFieldOfView) {
+        return 1.0f;
+    }
+    const float toRadians = engine::Mathf::kDeg2Rad * 0.5f;
+    return std::tan(std::max(view->fieldOfView, 1.0f) * toRadians) /
+           std::tan(m_baseFieldOfView * toRadians);
 }
 
 void KdMouseLook::LookRotation(engine::Transform& character, engine::Transform& camera) {
@@ -26,8 +40,9 @@ void KdMouseLook::LookRotation(engine::Transform& character, engine::Transform& 
 
 void KdMouseLook::LookRotation(engine::Transform& character, engine::Transform& camera,
                                engine::Vector2 axes) {
-    const float yRot = axes.x * XSensitivity;
-    const float xRot = axes.y * YSensitivity;
+    const float zoom = ZoomFactor(camera);
+    const float yRot = axes.x * XSensitivity * zoom;
+    const float xRot = axes.y * YSensitivity * zoom;
 
     m_CharacterTargetRot *= Quaternion::Euler(0.0f, yRot, 0.0f);
     // A positive "Mouse Y" tilts the view up, which is a negative turn about x.

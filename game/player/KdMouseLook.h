@@ -13,7 +13,8 @@ namespace Korvex {
 // The look state of a first-person controller: turns the body about the vertical axis and the
 // camera about its horizontal axis from the "Mouse X" and "Mouse Y" axes, with an optional pitch
 // clamp and smoothing, and keeps the pointer locked while `lockCursor` is set. The owning
-// controller decides when a look update runs.
+// controller decides when a look update runs. While the camera's view is narrower than it was
+// at Init (aiming through a sight), turns are slower by as much as the view is magnified.
 class KdMouseLook {
 public:
     // Degrees of yaw and pitch per unit of "Mouse X" and "Mouse Y".
@@ -53,11 +54,15 @@ private:
     engine::Quaternion ClampRotationAroundXAxis(engine::Quaternion q) const;
     // The turn about x of a rotation with no other turn, in degrees (-180 to 180).
     static float PitchOf(engine::Quaternion q);
+    // 1, or less while the camera's view is narrowed.
+    float ZoomFactor(const engine::Transform& camera) const;
     void InternalLockUpdate();
 
     engine::Quaternion m_CharacterTargetRot;
     engine::Quaternion m_CameraTargetRot;
     bool m_cursorIsLocked = true;
+    // The camera's field of view at Init; 0 without a camera.
+    float m_baseFieldOfView = 0.0f;
 };
 
 }  // namespace Korvex

@@ -16,6 +16,7 @@
 #include "game/weapons/WeaponHitParams.h"
 #include "game/weapons/WeaponIdentifier.h"
 #include "game/weapons/WeaponReloadSystem.h"
+#include "game/weapons/WeaponSight.h"
 #include "game/weapons/WeaponTypes.h"
 
 namespace Korvex {
@@ -46,6 +47,7 @@ void RegisterWeaponTypes(engine::TypeRegistry& registry) {
     PickupWeapon::Register(registry);
     WeaponAnimationSystem::Register(registry);
     WeaponAttackSystem::Register(registry);
+    WeaponSight::Register(registry);
 }
 
 }  // namespace Korvex

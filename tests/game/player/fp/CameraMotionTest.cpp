@@ -101,6 +101,32 @@ TEST_P(PitchClamp, PitchIsHeldAtItsLimitsAndYawIsFree) {
     EXPECT_LT((rig.body->GetTransform().Forward() - expected).Magnitude(), 1e-4f);
 }
 
+// A narrowed view (aiming through a sight) magnifies every turn, so the same input turns less,
+// by as much as the view is magnified; a wider view (a run's kick) leaves turns as they are.
+TEST(LookZoom, TurnsSlowDownAsTheViewNarrows) {
+    struct Case {
+        float fieldOfView;
+        float yaw;  // degrees for a pointer move of 100 pixels (20 degrees unzoomed)
+    };
+    const float magnified15 = 20.0f * std::tan(7.5f * engine::Mathf::kDeg2Rad) /
+                              std::tan(30.0f * engine::Mathf::kDeg2Rad);
+    for (const Case& c : {Case{60.0f, 20.0f}, Case{15.0f, magnified15}, Case{75.0f, 20.0f}}) {
+        LookRig rig;
+        auto* view = rig.camera->AddComponent<engine::Camera>();
+        view->fieldOfView = 60.0f;
+        KdMouseLook look;
+        look.lockCursor = false;
+        look.Init(rig.body->GetTransform(), rig.camera->GetTransform());
+        view->fieldOfView = c.fieldOfView;
+        rig.world.Device().MouseMovedBy({100.0f, 0.0f});
+        rig.world.Frame();
+        look.LookRotation(rig.body->GetTransform(), rig.camera->GetTransform());
+        const Vector3 expected = engine::Quaternion::Euler(0.0f, c.yaw, 0.0f) * Vector3::Forward();
+        EXPECT_LT((rig.body->GetTransform().Forward() - expected).Magnitude(), 1e-4f)
+            << "field of view " << c.fieldOfView;
+    }
+}
+
 struct LockCase {
     const char* what;
     bool lockCursor;
