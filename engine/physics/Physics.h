@@ -17,7 +17,8 @@ class Collider;
 //
 // Layer masks have bit n set for layer n. Queries see colliders as the last physics step left
 // them (see PhysicsSettings::autoSyncTransforms), skip colliders a ray or sphere starts inside
-// of, and hit meshes from the front only.
+// of, and hit meshes from the front only. Asked to UseGlobal, they leave triggers out unless the
+// project turns PhysicsSettings::queriesHitTriggers on; pass Collide to find triggers.
 class Physics {
 public:
     static constexpr int kIgnoreRaycastLayer = 1 << 2;
@@ -27,7 +28,7 @@ public:
 
     static Vector3 Gravity();
     static void SetGravity(Vector3 gravity);
-    // Whether queries asked to UseGlobal hit triggers (default true).
+    // Whether queries asked to UseGlobal hit triggers (default false).
     static bool QueriesHitTriggers();
     static void SetQueriesHitTriggers(bool hit);
     static void SyncTransforms();

@@ -37,8 +37,10 @@ void FPSwimming::Swimming() {
     if (!camera || !controller) {
         return;
     }
-    for (engine::Collider* collider :
-         engine::Physics::OverlapSphere(camera->Position(), kProbeRadius)) {
+    // Water entry zones are triggers, which queries leave out unless asked.
+    for (engine::Collider* collider : engine::Physics::OverlapSphere(
+             camera->Position(), kProbeRadius, engine::Physics::kAllLayers,
+             engine::QueryTriggerInteraction::Collide)) {
         const Marking* mark = collider->GetComponent<Marking>();
         if (mark && mark->CompareMark(MarkItem::EnterWater)) {
             if (audioSource && landWaterSound) {

@@ -32,7 +32,7 @@ protected:
 TEST_F(PhysicsContentTest, SceneSetsEveryPhysicsField) {
     ASSERT_TRUE(h->LoadScene(0));
     EXPECT_EQ(Physics::Gravity(), Vector3(0, -5, 0)) << "from the settings file";
-    EXPECT_FALSE(Physics::QueriesHitTriggers());
+    EXPECT_TRUE(Physics::QueriesHitTriggers()) << "from the settings file, not the default";
 
     GameObject* crate = GameObject::Find("Crate");
     ASSERT_NE(crate, nullptr);
@@ -119,7 +119,7 @@ TEST(PhysicsSettingsTest, BadValuesAreReportedAndLeaveTheDefaults) {
     const PhysicsSettings s =
         PhysicsSettings::FromProject(project, "content/settings.json", errors);
     EXPECT_EQ(s.gravity, Vector3(0, -9.81f, 0));
-    EXPECT_TRUE(s.queriesHitTriggers);
+    EXPECT_FALSE(s.queriesHitTriggers);
     EXPECT_TRUE(s.autoSyncTransforms) << "good values still apply";
     ASSERT_EQ(errors.size(), 3u);
     for (const ContentError& e : errors) {

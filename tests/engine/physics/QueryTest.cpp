@@ -51,7 +51,7 @@ TEST_F(RayLineTest, NearestHitHonoursMaskTriggersAndLength) {
     };
     // Columns: layer mask, trigger treatment, maximum length, collider hit, its distance.
     const Case cases[] = {
-        {Physics::kDefaultRaycastLayers, Q::UseGlobal, Physics::kInfinity, "Volume", 1.5f},
+        {Physics::kDefaultRaycastLayers, Q::UseGlobal, Physics::kInfinity, "Near", 4.5f},
         {Physics::kDefaultRaycastLayers, Q::Collide, Physics::kInfinity, "Volume", 1.5f},
         {Physics::kDefaultRaycastLayers, Q::Ignore, Physics::kInfinity, "Near", 4.5f},
         {Physics::kAllLayers, Q::Ignore, Physics::kInfinity, "Hidden", 2.5f},
@@ -86,7 +86,7 @@ TEST_F(RayLineTest, TriggerTreatmentFollowsTheProjectDefault) {
         {false, Q::Collide, "Volume"},
         {true, Q::Ignore, "Near"},
     };
-    EXPECT_TRUE(Physics::QueriesHitTriggers()) << "the default hits triggers";
+    EXPECT_FALSE(Physics::QueriesHitTriggers()) << "by default queries pass through triggers";
     for (const auto& [global, triggers, expected] : cases) {
         Physics::SetQueriesHitTriggers(global);
         const auto hit = Cast(Physics::kDefaultRaycastLayers, triggers);
@@ -218,6 +218,9 @@ TEST_F(PhysicsTest, OverlapSphereListsCollidersInCreationOrder) {
         return out;
     };
     EXPECT_EQ(names(Physics::OverlapSphere({}, 2.0f)),
+              (std::vector<std::string>{"FarSide", "NearSide", "Layered"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({}, 2.0f, Physics::kAllLayers,
+                                           QueryTriggerInteraction::Collide)),
               (std::vector<std::string>{"FarSide", "NearSide", "Zone", "Layered"}));
     EXPECT_EQ(names(Physics::OverlapSphere({}, 2.0f, LayerMask::GetMask({"Default"}),
                                            QueryTriggerInteraction::Ignore)),

@@ -276,6 +276,17 @@ TEST_F(WeaponAttackSystemTest, ADefaultRayBulletCastsOneHarmlessRayWithoutEffect
     EXPECT_EQ(dummy.GetTransform().Find("Limb")->ChildCount(), 0);
 }
 
+TEST_F(WeaponAttackSystemTest, ShotsPassThroughTriggerVolumesAndLeaveNoMarkOnThem) {
+    range.Equip("Templates/Rifle");
+    // A ladder volume with a steel surface material, right in the line of fire.
+    engine::GameObject& ladder = range.Place("Templates/LadderVolume", {0, 1.6f, 5});
+    engine::GameObject& plate = range.Place("Templates/SteelPlate", {0, 1.6f, 10});
+    range.HoldFire(1);
+    EXPECT_TRUE(plate.GetComponent<range::Coll_target>()->iscoll);
+    EXPECT_NE(plate.GetTransform().Find("Mark(Clone)"), nullptr);
+    EXPECT_EQ(ladder.GetTransform().ChildCount(), 0);
+}
+
 // --- physical bullets and thrown objects ------------------------------------------------------
 
 TEST_F(WeaponAttackSystemTest, ALauncherSendsAPhysicalBulletThatDamagesByItself) {
