@@ -26,7 +26,7 @@ engine::Routine Grenade::Explosion(float fuse) {
             }
         }
     }
-    BlastWave(found, center, radius, power, damage);
+    BlastWave(found, center, radius, power, damage, &GetGameObject());
     engine::Destroy(GetGameObject());
 }
 

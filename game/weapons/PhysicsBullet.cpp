@@ -45,7 +45,7 @@ void PhysicsBullet::OnHitDamage(const engine::Collision& collision, int32_t dama
 void PhysicsBullet::ExplosionForce(float explosionPower, float explosionRadius) {
     const engine::Vector3 center = GetTransform().Position();
     BlastWave(engine::Physics::OverlapSphere(center, explosionRadius), center, explosionRadius,
-              explosionPower, damage);
+              explosionPower, damage, &GetGameObject());
 }
 
 void PhysicsBullet::Register(engine::TypeRegistry& registry) {
