@@ -11,7 +11,9 @@ void TimedDestroy::Start() {
 }
 
 void TimedDestroy::Register(engine::TypeRegistry& registry) {
-    registry.Component<TimedDestroy>("TimedDestroy").Field("lifetime", &TimedDestroy::lifetime);
+    registry.Component<TimedDestroy>("TimedDestroy")
+        .Field("lifetime", &TimedDestroy::lifetime)
+        .Field("stayInWorld", &TimedDestroy::stayInWorld);
 }
 
 }  // namespace Korvex

@@ -13,6 +13,10 @@ namespace Korvex {
 class TimedDestroy final : public engine::Component {
 public:
     float lifetime = 10.0f;  // seconds
+    // Off: as an impact mark, the object rides on the surface it was made on and goes when that
+    // goes. On: an impact effect (a burst of glass, a puff) that stays where it was made for its
+    // whole lifetime, even when the struck object breaks in the same frame.
+    bool stayInWorld = false;
 
     void Start() override;
 

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/weapons/TimedDestroy.h"
 
 namespace Korvex {
 
@@ -43,8 +44,11 @@ void WeaponHit::Apply(const std::vector<WeaponHitParams>& hitEffects, engine::Co
         if (!entry.HitDecal.empty()) {
             const int pick = engine::Random::Range(0, static_cast<int>(entry.HitDecal.size()));
             const auto& decal = entry.HitDecal[static_cast<size_t>(pick)];
-            if (engine::GameObject* mark =
-                    engine::Instantiate(decal, point, engine::Quaternion::LookRotation(normal))) {
+            engine::GameObject* mark =
+                engine::Instantiate(decal, point, engine::Quaternion::LookRotation(normal));
+            const TimedDestroy* removal = mark ? mark->GetComponent<TimedDestroy>() : nullptr;
+            // An effect that stays in the world must not go with a surface that breaks.
+            if (mark && !(removal && removal->stayInWorld)) {
                 mark->GetTransform().SetParent(&struck.GetTransform(), true);
             }
         }

@@ -18,7 +18,8 @@ namespace Korvex {
 // Impact marks and sounds chosen by the physics material of the struck surface. Every entry
 // whose SurfaceName equals the material's name fires (not only the first); a collider without a
 // material makes nothing. Marks are attached to the struck collider's object, so they move and
-// die with it.
+// die with it; an effect whose TimedDestroy says it stays in the world is left where it was
+// made and lives out its own lifetime.
 class WeaponHit {
 public:
     static void OnRay(const std::vector<WeaponHitParams>& hitEffects,

@@ -156,6 +156,30 @@ INSTANTIATE_TEST_SUITE_P(Levels, PlayableLevelCompletionTest,
                              return "Level" + std::to_string(info.param.first);
                          });
 
+TEST_F(PlayableLevelTest, AShotBottleLeavesItsGlassBurstForTheBurstsOwnTime) {
+    StartLevel(2);
+    engine::Ref<range::Coll_target> bottle;
+    for (range::Coll_target* t : Standing()) {
+        if (t->GetGameObject().CompareTag("Target4")) {
+            bottle = t;
+            break;
+        }
+    }
+    ASSERT_TRUE(bottle);
+    AimAt(*bottle);
+    PressFire();
+    ASSERT_TRUE(game.Scene().RunUntil([&] { return !bottle; }, 100));
+    ReleaseFire();
+    GameObject* burst = GameObject::Find("GlassBurst(Clone)");
+    ASSERT_NE(burst, nullptr) << "the burst outlives the bottle";
+    EXPECT_EQ(burst->GetTransform().Parent(), nullptr);
+    engine::Ref<GameObject> kept(burst);
+    game.RunSeconds(0.5);
+    EXPECT_TRUE(kept);
+    game.RunSeconds(1.0);
+    EXPECT_FALSE(kept) << "and then removes itself";
+}
+
 TEST_F(PlayableLevelTest, RunningOutOfBulletsOffersMoreBullets) {
     StartLevel(1);
     Eye().LookAt(Eye().Position() + engine::Vector3(0, 1, 0.2f));  // at the sky

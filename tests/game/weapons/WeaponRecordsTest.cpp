@@ -124,6 +124,25 @@ TEST_F(WeaponHitTest, MarksRideWithTheirObjectAndDieWithIt) {
     EXPECT_EQ(range.Find("OtherMark(Clone)"), nullptr);
 }
 
+TEST_F(WeaponHitTest, AnEffectThatStaysInTheWorldOutlivesTheSurfaceItStruck) {
+    engine::GameObject& plate = range.Place("Templates/LoosePlate", {0, 1, 5});
+    WeaponHit::OnRay({Entry("Steel", "Templates/Mark"), Entry("Steel", "Templates/Burst")},
+                     Shoot({0, 1, 0}), nullptr);
+    // Broken at once, as a shot bottle is.
+    engine::Destroy(plate);
+    range.Frame();
+    EXPECT_EQ(range.Find("Mark(Clone)"), nullptr) << "a mark goes with its surface";
+    engine::GameObject* burst = range.Find("Burst(Clone)");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->GetTransform().Parent(), nullptr);
+    EXPECT_NEAR(burst->GetTransform().Position().z, 4.95f, 1e-3f);
+    // Its own lifetime of 1 s, from the impact.
+    range.RunSeconds(0.9);
+    EXPECT_NE(range.Find("Burst(Clone)"), nullptr);
+    range.RunSeconds(0.2);
+    EXPECT_EQ(range.Find("Burst(Clone)"), nullptr);
+}
+
 TEST_F(WeaponHitTest, ASurfaceWithoutAMaterialMakesNothing) {
     engine::GameObject& limb = range.Place("Templates/LimbDummy", {0, 1, 5});
     WeaponHit::OnRay({Entry("Steel", "Templates/Mark"), Entry("", "Templates/Mark")},
