@@ -4,6 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Objects.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/level/SoundManage.h"
 #include "game/level/Ui_Man.h"
 
 namespace range {
@@ -26,8 +27,12 @@ void FocusPause::Update() {
         }
         return;
     }
+    // The countdown's clock tick is left held: the level is paused now, and the countdown
+    // starts the tick again on resume only if its warning still runs.
+    SoundManage* sound = SoundManage::instance.Get();
+    const engine::AudioSource* tick = sound ? sound->clock_a.Get() : nullptr;
     for (auto& source : m_paused) {
-        if (source) {
+        if (source && source.Get() != tick) {
             source->UnPause();
         }
     }

@@ -14,7 +14,7 @@ namespace range {
 
 // On a desktop, losing the window's focus during a level pauses it as the pause button does,
 // and pauses the sounds that were playing until the focus comes back (the pause window stays
-// open until the player resumes).
+// open until the player resumes; the countdown's clock tick waits for that resume).
 class FocusPause final : public engine::Component {
 public:
     void Update() override;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/animation/Animation.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
@@ -87,16 +88,38 @@ void TimeCount::FixedUpdate() {
             if (cc == 1 && sound) {
                 sound->onClock();
             }
-            if (pp++ == 0) {
+            // Held by someone else (a lost focus) counts as not started: only the countdown
+            // decides when its tick goes on.
+            const bool held = clockSource && clockSource->IsPaused();
+            if (pp++ == 0 || held) {
                 if (clockSource) {
                     clockSource->Play();
                 }
                 engine::Log::Info("play", this);
             }
+            if (clockSource && clockSource->IsPlaying()) {
+                m_tick = clockSource;
+            }
         }
     } else {
         SwitchClockPulse(false);
+        StopTick();
     }
+}
+
+void TimeCount::StopTick() {
+    if (!m_tick) {
+        return;
+    }
+    // The clock source loops: nothing but a stop ends it.
+    m_tick->Stop();
+    m_tick = nullptr;
+    // A later warning (after time bought by a video) has to start the source again.
+    pp = 0;
+}
+
+void TimeCount::OnDisable() {
+    StopTick();
 }
 
 void TimeCount::Register(engine::TypeRegistry& registry) {

@@ -9,6 +9,7 @@
 
 namespace engine {
 class Animation;
+class AudioSource;
 class TypeRegistry;
 }  // namespace engine
 
@@ -33,6 +34,8 @@ public:
 
     void Start() override;
     void FixedUpdate() override;
+    // The clock source outlives the level scene, so a countdown that goes takes its tick along.
+    void OnDisable() override;
 
     // "mm:ss", whole minutes and whole seconds, at least two digits each.
     static std::string Format(float seconds);
@@ -41,10 +44,14 @@ public:
 
 private:
     void SwitchClockPulse(bool on);
+    // Silences the tick for good (not held for a resume) once the warning is over.
+    void StopTick();
 
     // Looked up once: the countdown runs every physics step.
     engine::Ref<Ui_Man> m_man;
     engine::Ref<engine::Animation> m_pulse;
+    // The looping clock source this countdown has started, playing or held; empty when silent.
+    engine::Ref<engine::AudioSource> m_tick;
 };
 
 }  // namespace range
