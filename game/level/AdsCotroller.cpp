@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/services/DateTime.h"
 #include "game/level/AdTimeSpan.h"
@@ -75,12 +76,15 @@ void AdsCotroller::HandleInterstitialClosed() {
     if (AdTimeSpan* gate = AdTimeSpan::Instance()) {
         gate->ResetNextReward();
     } else {
-        // No gate in this scene: space the advertisements by the default interval all the same.
+        // No gate in this scene: space the advertisements by the default interval all the same,
+        // and tell the designer which scene lacks one.
+        const engine::TimeSpan interval = AdTimeSpan::DefaultInterval();
         engine::Log::Warning(
-            "AdsCotroller: no AdTimeSpan in the scene; the default interval "
-            "applies",
+            engine::Format("AdsCotroller: the scene \"{0}\" has no AdTimeSpan, so a full-screen "
+                           "advertisement closed there restarts the default interval of {1} s",
+                           engine::SceneManager::GetActiveScene().name, interval.TotalSeconds()),
             this);
-        AdTimeSpan::Store(engine::DateTime::Now().Add(AdTimeSpan::DefaultInterval()));
+        AdTimeSpan::Store(engine::DateTime::Now().Add(interval));
     }
 }
 
