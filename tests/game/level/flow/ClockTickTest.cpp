@@ -158,5 +158,23 @@ TEST_F(ClockTick, AfterAFocusLossTheTickWaitsForTheResume) {
     EXPECT_TRUE(Ticking()) << "the warning still runs";
 }
 
+// At a high frame rate the focus can come back and the level resume before any physics step
+// has seen the pause; the countdown still starts the tick that the focus loss held.
+TEST_F(ClockTick, AResumeBeforeAnyPausedStepStillRestartsTheTick) {
+    TickIn(12);
+    const double fastFrame = 0.0001;
+    game->Rt().App().focused = false;
+    game->Frame(fastFrame);
+    ASSERT_TRUE(Shown("Canvas/Pause_pop"));
+    ASSERT_FALSE(Ticking());
+    game->Rt().App().focused = true;
+    game->Frame(fastFrame);
+    ASSERT_GT(Clock()->pp, 0) << "no physics step has seen the pause yet";
+    Man()->level_resume();
+    game->Frame(fastFrame);
+    game->RunSeconds(0.1);
+    EXPECT_TRUE(Ticking());
+}
+
 }  // namespace
 }  // namespace range::testing
