@@ -14,6 +14,7 @@
 #include "game/level/Level_info.h"
 #include "game/level/Man_run_Coll.h"
 #include "game/level/SoundManage.h"
+#include "game/level/TargetFall.h"
 #include "game/level/TimeCount.h"
 #include "game/level/Ui_Man.h"
 #include "game/level/objcol.h"
@@ -29,6 +30,7 @@ void RegisterLevelTypes(engine::TypeRegistry& registry) {
     TimeCount::Register(registry);
     Level_info::Register(registry);
     Coll_target::Register(registry);
+    TargetFall::Register(registry);
     AdmobController::Register(registry);
     Man_run_Coll::Register(registry);
     objcol::Register(registry);

@@ -24,6 +24,7 @@
 #include "game/level/Coll_target.h"
 #include "game/level/SoundManage.h"
 #include "game/level/StoredKeys.h"
+#include "game/level/TargetFall.h"
 #include "game/level/TimeCount.h"
 #include "game/level/Ui_Man.h"
 #include "game/weapons/IHealth.h"
@@ -348,6 +349,7 @@ void WeaponAttackSystem::SendDamage(const engine::RaycastHit& hit, int32_t damag
         }
         if (countable) {
             target.GetTransform().Rotate(engine::Vector3::Right(), -90.0f, engine::Space::Self);
+            range::TargetFall::AfterTurn(target.GetTransform(), -90.0f);
             CountTarget(level, *marker);
             if (marker->isanim) {
                 StopAnimation(target);
@@ -362,6 +364,7 @@ void WeaponAttackSystem::SendDamage(const engine::RaycastHit& hit, int32_t damag
             engine::Transform* parent = target.GetTransform().Parent();
             if (parent && parent->Parent()) {
                 parent->Rotate(engine::Vector3::Right(), -90.0f, engine::Space::Self);
+                range::TargetFall::AfterTurn(*parent, -90.0f);
             } else {
                 // A plate under a top-level object (or top-level itself) is taken away.
                 engine::Destroy(target);
@@ -375,6 +378,7 @@ void WeaponAttackSystem::SendDamage(const engine::RaycastHit& hit, int32_t damag
         }
         if (countable) {
             StopAnimation(target);
+            range::TargetFall::Topple(target.GetTransform());
             CountTarget(level, *marker);
             engine::Log::Info("coll");
         }

@@ -136,10 +136,11 @@ TEST_F(Content, EveryTargetCanBeHitFromTheFiringLine) {
     }
 }
 
-// The damage step turns a steel plate by -90 degrees about its own x axis, and a hinged wooden
-// plate's parent likewise: both must fall away from the shooter.
-TEST_F(Content, HitPlatesFallAwayFromTheShooter) {
-    for (int n : {1, 4, 7, 11, 15}) {
+// A hit turns a steel target (a plate, or a mover once it has stopped) by -90 degrees about its
+// own x axis, and a hinged wooden plate's parent likewise: each must fall away from the shooter,
+// and what is seen of it must hang below the turned object, so that the fall can be shown.
+TEST_F(Content, HitTargetsFallAwayFromTheShooterAndAreSeenFalling) {
+    for (int n = 1; n <= Level_info::kLevelCount; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
         Restart();
         GameObject* level = SpawnLevel(n);
@@ -147,7 +148,7 @@ TEST_F(Content, HitPlatesFallAwayFromTheShooter) {
         for (Coll_target* target : Targets()) {
             GameObject& go = target->GetGameObject();
             engine::Transform* turned = nullptr;
-            if (go.Tag() == "Target") {
+            if (go.Tag() == "Target" || go.Tag() == "Target3") {
                 turned = &go.GetTransform();
             } else if (go.Tag() == "Target2" && go.GetTransform().Parent()->Parent()) {
                 turned = go.GetTransform().Parent();
@@ -155,6 +156,9 @@ TEST_F(Content, HitPlatesFallAwayFromTheShooter) {
             if (!turned) {
                 continue;
             }
+            EXPECT_EQ(turned->GetGameObject().GetComponent<engine::MeshRenderer>(), nullptr)
+                << turned->Name() << ": its looks belong on its children";
+            EXPECT_GT(turned->ChildCount(), 0) << turned->Name();
             const Vector3 before = go.GetComponent<engine::Collider>()->GetBounds().center;
             turned->Rotate(Vector3{-90.0f, 0.0f, 0.0f});
             engine::Physics::SyncTransforms();
