@@ -39,9 +39,20 @@ namespace {
 constexpr int kLookFinger = 0;
 // Most pixels the look finger moves in one frame, so the view never jumps past a target.
 constexpr float kMaxDragPixels = 60.0f;
-// A shot that has not counted its target after this many frames missed.
+// A fire tap that has not fired after this many frames was not taken (the weapon was cooling
+// down, reloading or clicking empty); a shot that has not counted a target after kShotFrames
+// missed.
+constexpr int kFireFrames = 3;
 constexpr int kShotFrames = 12;
 constexpr int kShotsPerTarget = 3;
+// Times the line of fire may meet something else first before another target is chosen.
+constexpr int kBlockedShots = 6;
+// A deliberate miss: aimed this near its chosen line, which has no target within kWideCone of
+// it; fired only while no target is within kSpreadCone of the view, wider than any spread of
+// the weapons and the look's tolerance together.
+constexpr float kWideTolerance = 1.0f;
+constexpr float kWideCone = 7.0f;
+constexpr float kSpreadCone = 5.0f;
 
 float Yaw(Vector3 f) {
     return std::atan2(f.x, f.z) * engine::Mathf::kRad2Deg;
@@ -56,8 +67,8 @@ float Pitch(Vector3 f) {
 std::string LevelReport::ToJson() const {
     return engine::Format(
         "{{\"level\": {0}, \"result\": \"{1}\", \"bullets\": {2}, \"targets\": {3}, "
-        "\"seconds\": {4:.2f}, \"continues\": {5}}}",
-        level, result, bulletsFired, targetsHit, seconds, continuesUsed);
+        "\"seconds\": {4:.2f}, \"continues\": {5}, \"misses\": {6}}}",
+        level, result, bulletsFired, targetsHit, seconds, continuesUsed, misses);
 }
 
 AutoPlayer::AutoPlayer(engine::Runtime& runtime, engine::DeviceInput& input,
@@ -220,6 +231,9 @@ void AutoPlayer::Briefing() {
         m_target = nullptr;
         m_lookDown = false;
         m_stableFrames = 0;
+        m_frameOfShot = 0;
+        m_misses = 0;
+        m_wideDirection = Vector3::Zero();
         m_levelStart = m_runtime.GetTime().gameTime;
     }
 }
@@ -229,7 +243,7 @@ void AutoPlayer::EndLevel(const char* result) {
     m_levelOver = true;
     m_lastPlayed = Utils_::Level - (std::string(result) == "complete" ? 1 : 0);
     m_report(LevelReport{m_level, result, Ui_Man::bb_count, Ui_Man::tt_count,
-                         m_runtime.GetTime().gameTime - m_levelStart, m_continues});
+                         m_runtime.GetTime().gameTime - m_levelStart, m_continues, m_misses});
     m_phase = Phase::Finish;
     m_wait = 20;
 }
@@ -361,8 +375,9 @@ GameObject* AutoPlayer::PickTarget(Vector3& aimPoint) {
         if (!TargetVisible(go, point)) {
             continue;
         }
-        // The one the view has to turn least for.
-        const float angle = Vector3::Angle(forward, point - from);
+        // The one the view has to turn least for, of those seen whole if there are any.
+        const float angle = Vector3::Angle(forward, point - from) +
+                            (TargetWhollyVisible(go, point, radius) ? 0.0f : 360.0f);
         if (angle < bestAngle) {
             bestAngle = angle;
             best = &go;
@@ -464,52 +479,145 @@ void AutoPlayer::DragTowards(Vector3 point, float tolerance) {
     m_lastDy = dy;
 }
 
+// After a fire tap: false while it is still to be seen whether the shot fired and what it hit.
+// Only a shot that fired (the level's bullet count rose) and counted no target is a miss; a tap
+// that fired nothing is neither a shot nor a miss, and the next one goes as if it had not been.
+bool AutoPlayer::ShotSettled() {
+    const int since = m_frames - m_frameOfShot;
+    if (Ui_Man::tt_count > m_targetsBeforeShot) {
+        // A hit, even of a shot meant to go wide: that one is fired again elsewhere.
+        m_frameOfShot = 0;
+        m_shotsAtTarget = 0;
+        return true;
+    }
+    if (Ui_Man::bb_count == m_bulletsBeforeShot) {
+        if (since < kFireFrames) {
+            return false;
+        }
+        m_frameOfShot = 0;
+        return true;
+    }
+    if (since <= kShotFrames) {
+        return false;
+    }
+    m_frameOfShot = 0;
+    ++m_misses;
+    if (m_shotWide) {
+        --m_missesLeft;
+    } else if (++m_shotsAtTarget >= kShotsPerTarget) {
+        m_target = nullptr;
+        m_shotsAtTarget = 0;
+    }
+    return true;
+}
+
+// An empty magazine with level bullets and spare cartridges left: reload, by the reload key,
+// or by touch alone with the on-screen reload control or the fire press on the empty
+// magazine. True while reloading.
+bool AutoPlayer::Reload() {
+    Ui_Man* man = engine::FindObjectOfType<Ui_Man>();
+    if (!man || man->gun_list.empty()) {
+        return false;
+    }
+    const auto gun = man->gun_list[static_cast<size_t>(man->igun)];
+    const auto* reload = gun ? gun->GetComponent<Korvex::WeaponReloadSystem>() : nullptr;
+    if (!reload) {
+        return false;
+    }
+    if (reload->IsReloading()) {
+        return true;
+    }
+    if (!reload->BulletsIsEmpty() || reload->ClipsIsEmpty() || man->Total_buttlets <= 0) {
+        return false;
+    }
+    LiftLookFinger();
+    if (!m_options.touchOnly) {
+        m_input.KeyDown(engine::KeyCode::R);
+        m_keyHeld = engine::KeyCode::R;
+    } else if (!TapButton("Canvas/HUD/Reload")) {
+        // Taken only once the weapon's cool-down is over; until then the press is pressed again.
+        TapButton("Canvas/HUD/Fire");
+    }
+    m_wait = 2;
+    return true;
+}
+
+void AutoPlayer::Fire(bool wide) {
+    m_bulletsBeforeShot = Ui_Man::bb_count;
+    m_targetsBeforeShot = Ui_Man::tt_count;
+    m_shotWide = wide;
+    m_blockedShots = 0;
+    m_frameOfShot = m_frames;
+    m_stableFrames = 0;
+    TapButton("Canvas/HUD/Fire");
+}
+
+// A deliberate miss: turn to the nearest line (down at the ground or up at the sky, ahead or
+// to a side) that no target, nor a target beside one, comes near, and fire along it. False
+// when there is no such line; then the shot goes at a target.
+bool AutoPlayer::ShootWide() {
+    const engine::Camera* camera = engine::Camera::Main();
+    const Vector3 from = camera->GetTransform().Position();
+    const Vector3 forward = camera->GetTransform().Forward();
+    if (m_wideDirection == Vector3::Zero() || !LineOfFireClear(from, m_wideDirection, kWideCone)) {
+        m_wideDirection = Vector3::Zero();
+        float nearest = std::numeric_limits<float>::max();
+        const float yaw = Yaw(forward);
+        for (const float turn :
+             {0.0f, 20.0f, -20.0f, 45.0f, -45.0f, 90.0f, -90.0f, 135.0f, -135.0f, 180.0f}) {
+            for (const float pitch : {30.0f, -30.0f, 50.0f, -50.0f}) {
+                const float y = (yaw + turn) * engine::Mathf::kDeg2Rad;
+                const float p = pitch * engine::Mathf::kDeg2Rad;
+                const Vector3 line(std::sin(y) * std::cos(p), -std::sin(p),
+                                   std::cos(y) * std::cos(p));
+                const float angle = Vector3::Angle(forward, line);
+                if (angle < nearest && LineOfFireClear(from, line, kWideCone)) {
+                    nearest = angle;
+                    m_wideDirection = line;
+                }
+            }
+        }
+        m_stableFrames = 0;
+        if (m_wideDirection == Vector3::Zero()) {
+            return false;
+        }
+    }
+    DragTowards(from + m_wideDirection * 50.0f, kWideTolerance);
+    if (m_stableFrames >= 2 && !m_lookDown) {
+        if (LineOfFireClear(from, forward, kSpreadCone)) {
+            Fire(true);
+        } else {
+            // A target moved into the way: choose again.
+            m_wideDirection = Vector3::Zero();
+            m_stableFrames = 0;
+        }
+    }
+    return true;
+}
+
 void AutoPlayer::Shoot() {
     Ui_Man* man = engine::FindObjectOfType<Ui_Man>();
     const engine::Camera* camera = engine::Camera::Main();
     if (!man || !camera || man->Total_target <= 0) {
         return;
     }
-    // A shot is on its way: wait to see it count, or take it as a miss.
-    if (m_frameOfShot > 0) {
-        GameObject* t = m_target.Get();
-        const Coll_target* marker = t ? t->GetComponent<Coll_target>() : nullptr;
-        if (!marker || marker->iscoll) {
-            m_target = nullptr;
-            m_frameOfShot = 0;
-            m_shotsAtTarget = 0;
-        } else if (m_frames - m_frameOfShot > kShotFrames) {
-            m_frameOfShot = 0;
-            if (++m_shotsAtTarget >= kShotsPerTarget) {
-                m_target = nullptr;
-                m_shotsAtTarget = 0;
-            }
-        } else {
-            return;
-        }
+    // A shot is on its way: wait to see whether it fired and what it hit.
+    if (m_frameOfShot > 0 && !ShotSettled()) {
+        return;
     }
-    // An empty magazine with level bullets left: reload.
-    if (!man->gun_list.empty()) {
-        const auto gun = man->gun_list[static_cast<size_t>(man->igun)];
-        if (const auto* reload = gun ? gun->GetComponent<Korvex::WeaponReloadSystem>() : nullptr) {
-            if (reload->IsReloading()) {
-                return;
-            }
-            if (reload->BulletsIsEmpty() && man->Total_buttlets > 0) {
-                LiftLookFinger();
-                m_input.KeyDown(engine::KeyCode::R);
-                m_keyHeld = engine::KeyCode::R;
-                m_wait = 2;
-                return;
-            }
-        }
+    if (Reload()) {
+        return;
+    }
+    if (m_missesLeft > 0 && ShootWide()) {
+        return;
     }
     Vector3 point;
     GameObject* target = m_target.Get();
     if (target) {
+        const Coll_target* marker = target->GetComponent<Coll_target>();
         float radius = 0.0f;
         TargetAimPoint(*target, point, radius);
-        if (!TargetVisible(*target, point)) {
+        if (!marker || marker->iscoll || !TargetVisible(*target, point)) {
             target = nullptr;
         }
     }
@@ -517,19 +625,25 @@ void AutoPlayer::Shoot() {
         target = PickTarget(point);
         m_target = target;
         m_shotsAtTarget = 0;
+        m_blockedShots = 0;
         m_stableFrames = 0;
         if (!target) {
             return;
         }
     }
-    // Lead a moving target by the frames the shot takes to leave.
-    const Vector3 velocity = (point - m_lastTargetPoint) * 60.0f;
+    // Lead a moving target by the frames the shot takes to leave. Its speed is known only from
+    // where the same target was one frame before: a sample from before a wait, or of another
+    // target, would make a slow target fast.
+    const double frameTime = m_runtime.GetTime().deltaTime;
+    const bool sampled =
+        m_sampledTarget.Get() == target && m_sampleFrame == m_frames - 1 && frameTime > 0.0;
+    const Vector3 velocity =
+        sampled ? (point - m_lastTargetPoint) / static_cast<float>(frameTime) : Vector3::Zero();
     m_lastTargetPoint = point;
+    m_sampledTarget = target;
+    m_sampleFrame = m_frames;
     const bool moving = velocity.Magnitude() > 0.05f && velocity.Magnitude() < 20.0f;
-    Vector3 aim = moving ? point + velocity * (2.0f / 60.0f) : point;
-    if (m_missesLeft > 0) {
-        aim += camera->GetTransform().Right() * 3.0f + Vector3::Up() * 2.0f;
-    }
+    const Vector3 aim = moving ? point + velocity * (2.0f / 60.0f) : point;
 
     const float distance = Vector3::Distance(camera->GetTransform().Position(), point);
     if (ChooseWeapon(distance)) {
@@ -546,19 +660,20 @@ void AutoPlayer::Shoot() {
     float radius = 0.0f;
     Vector3 unused;
     TargetAimPoint(*target, unused, radius);
+    // Each time the line of fire turned out to meet something else first (another target, or
+    // the edge of what hides part of this one), aim nearer the middle.
     const float tolerance =
-        std::max(0.04f, 0.35f * std::atan2(radius, distance) * engine::Mathf::kRad2Deg);
+        std::max(0.04f, std::ldexp(0.35f * std::atan2(radius, distance) * engine::Mathf::kRad2Deg,
+                                   -m_blockedShots));
     DragTowards(aim, tolerance);
     if (m_stableFrames >= (moving ? 1 : 2) && !m_lookDown) {
-        m_bulletsBeforeShot = Ui_Man::bb_count;
-        m_frameOfShot = m_frames;
-        if (m_missesLeft > 0) {
-            --m_missesLeft;
-            // Not the target's fault: try it again afterwards.
-            m_shotsAtTarget = -1;
+        if (LineOfFireMeets(*target)) {
+            Fire(false);
+        } else if (++m_blockedShots > kBlockedShots) {
+            m_target = nullptr;
+        } else {
+            m_stableFrames = 0;
         }
-        m_stableFrames = 0;
-        TapButton("Canvas/HUD/Fire");
     }
 }
 

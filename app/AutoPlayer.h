@@ -26,8 +26,13 @@ struct AutoplayOptions {
     // Take the continue offer (watch the rewarded video) or decline it.
     bool takeContinues = true;
     // The first this many shots go wide on purpose: a careless player, to reach the continue
-    // offer.
+    // offer. Each is fired where no target is in the line of fire, and only a shot that fired
+    // and counted no target is one of them.
     int missShots = 0;
+    // As on a phone: only touches on the screen (the on-screen controls and the look drag),
+    // never a key or a mouse button. Without an on-screen reload control the weapon is reloaded
+    // by the fire press on its empty magazine.
+    bool touchOnly = false;
 };
 
 struct LevelReport {
@@ -37,6 +42,7 @@ struct LevelReport {
     int targetsHit = 0;
     double seconds = 0.0;
     int continuesUsed = 0;
+    int misses = 0;  // shots that fired and counted no target
 
     std::string ToJson() const;
 };
@@ -75,6 +81,10 @@ private:
 
     // Shooting.
     void Shoot();
+    bool ShotSettled();
+    bool Reload();
+    bool ShootWide();
+    void Fire(bool wide);
     engine::GameObject* PickTarget(engine::Vector3& aimPoint);
     void DragTowards(engine::Vector3 point, float tolerance);
     void LiftLookFinger();
@@ -110,11 +120,21 @@ private:
 
     engine::Ref<engine::GameObject> m_target;
     int m_shotsAtTarget = 0;
+    int m_blockedShots = 0;
     int m_missesLeft = 0;
+    int m_misses = 0;  // of this level
+    // The shot on its way: the counters before the fire tap, whether it was meant to miss.
     int m_bulletsBeforeShot = 0;
+    int m_targetsBeforeShot = 0;
+    bool m_shotWide = false;
     int m_frameOfShot = 0;
+    // Where the next deliberate miss goes; zero until one is chosen.
+    engine::Vector3 m_wideDirection;
     int m_frames = 0;
+    // Where the target aimed at was on the frame numbered m_sampleFrame.
     engine::Vector3 m_lastTargetPoint;
+    engine::Ref<engine::GameObject> m_sampledTarget;
+    int m_sampleFrame = 0;
 };
 
 // Reads "N" or "A-B" (1 <= A <= B) as the levels for the autoplay player; false for anything

@@ -140,9 +140,10 @@ int RunHeadless(const LaunchOptions& given) {
     }
     std::unique_ptr<AutoPlayer> player;
     if (options.autoplay) {
-        player = StartAutoplay(rt, device,
-                               AutoplayOptions{options.firstLevel, options.lastLevel,
-                                               options.takeContinues, options.missShots});
+        player = StartAutoplay(
+            rt, device,
+            AutoplayOptions{options.firstLevel, options.lastLevel, options.takeContinues,
+                            options.missShots, options.touchOnly});
         if (!options.framesGiven) {
             // Fifteen levels with every continue take well under an hour of game time.
             options.frames = 60 * 60 * 60;

@@ -30,6 +30,7 @@ struct LaunchOptions {
     int lastLevel = 0;
     bool takeContinues = true;
     int missShots = 0;
+    bool touchOnly = false;
     // Whether --frames was given (an autoplay run otherwise goes on until it is done).
     bool framesGiven = false;
 };

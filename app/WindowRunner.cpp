@@ -82,9 +82,10 @@ int RunWindowed(const LaunchOptions& options) {
     engine::Runtime& rt = *game.runtime;
     std::unique_ptr<AutoPlayer> player;
     if (options.autoplay) {
-        player = StartAutoplay(rt, *rt.GetModule<engine::DeviceInput>(),
-                               AutoplayOptions{options.firstLevel, options.lastLevel,
-                                               options.takeContinues, options.missShots});
+        player = StartAutoplay(
+            rt, *rt.GetModule<engine::DeviceInput>(),
+            AutoplayOptions{options.firstLevel, options.lastLevel, options.takeContinues,
+                            options.missShots, options.touchOnly});
     }
     engine::FramePacer pacer;
     while (!rt.App().quitRequested) {

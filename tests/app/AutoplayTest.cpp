@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <sstream>
 
@@ -15,17 +16,18 @@ struct Line {
     int bullets = 0;
     int targets = 0;
     int continues = 0;
+    int misses = 0;
 };
 
 // The autoplay player's one line per level.
 std::vector<Line> Levels(const std::string& output) {
     std::vector<Line> out;
     const std::regex line(
-        R"re(\{"level": (\d+), "result": "(\w+)", "bullets": (\d+), "targets": (\d+), "seconds": [\d.]+, "continues": (\d+)\})re");
+        R"re(\{"level": (\d+), "result": "(\w+)", "bullets": (\d+), "targets": (\d+), "seconds": [\d.]+, "continues": (\d+), "misses": (\d+)\})re");
     for (auto it = std::sregex_iterator(output.begin(), output.end(), line);
          it != std::sregex_iterator(); ++it) {
         out.push_back({std::stoi((*it)[1]), (*it)[2], std::stoi((*it)[3]), std::stoi((*it)[4]),
-                       std::stoi((*it)[5])});
+                       std::stoi((*it)[5]), std::stoi((*it)[6])});
     }
     return out;
 }
@@ -55,6 +57,7 @@ TEST(Autoplay, CompletesEveryLevelWithinItsBudget) {
         EXPECT_EQ(l.targets, kBudget[i + 1][1]);
         EXPECT_LE(l.bullets, kBudget[i + 1][0]);
         EXPECT_EQ(l.continues, 0);
+        EXPECT_EQ(l.misses, l.bullets - l.targets);
     }
     EXPECT_NE(run.output.find(" 0 errors"), std::string::npos);
 }
@@ -76,6 +79,55 @@ TEST(Autoplay, TakesOrDeclinesTheContinueOffer) {
         EXPECT_GE(levels[0].continues, continues);
         if (std::string(take) == "no") {
             EXPECT_EQ(levels[0].continues, 0);
+        }
+    }
+}
+
+// A data folder in which every level is open: the autoplay player has played them all.
+void UnlockEveryLevel(const TempDir& data) {
+    const Outcome run = Launch("--headless --autoplay --levels 1-15 --seed 1 --data-dir '" +
+                               data.Path().string() + "'");
+    ASSERT_EQ(Levels(run.output).size(), 15u) << run.output.substr(0, 3000);
+}
+
+void CopyFolder(const TempDir& from, const TempDir& to) {
+    std::filesystem::copy(from.Path(), to.Path(), std::filesystem::copy_options::recursive);
+}
+
+TEST(Autoplay, DeliberateMissesFireAndHitNothingUntilTheBudgetRunsOut) {
+    // On every level one miss more than the budget spares: the bullets run out with one target
+    // standing, so the continue offer comes. Declined, the level fails with every bullet
+    // spent; taken, the two bullets it gives finish the level. Every shot that was not a
+    // deliberate miss hit a target.
+    TempDir unlocked;
+    UnlockEveryLevel(unlocked);
+    for (int level = 1; level <= 15; ++level) {
+        const int budget = kBudget[level][0];
+        const int targets = kBudget[level][1];
+        const int misses = budget - targets + 1;
+        for (const bool take : {false, true}) {
+            SCOPED_TRACE("level " + std::to_string(level) + (take ? ", continue" : ", decline"));
+            TempDir data;
+            CopyFolder(unlocked, data);
+            const Outcome run =
+                Launch("--headless --autoplay --levels " + std::to_string(level) + " --miss " +
+                       std::to_string(misses) + " --continue " + (take ? "yes" : "no") +
+                       " --seed 1 --data-dir '" + data.Path().string() + "'");
+            const std::vector<Line> lines = Levels(run.output);
+            ASSERT_EQ(lines.size(), 1u) << run.output.substr(0, 3000);
+            const Line& l = lines[0];
+            EXPECT_EQ(l.misses, misses);
+            EXPECT_EQ(l.bullets - l.targets, misses) << "shots that hit nothing";
+            if (take) {
+                EXPECT_EQ(l.result, "complete");
+                EXPECT_GE(l.continues, 1);
+                EXPECT_EQ(l.targets, targets);
+            } else {
+                EXPECT_EQ(l.result, "failed");
+                EXPECT_EQ(l.continues, 0);
+                EXPECT_EQ(l.bullets, budget);
+                EXPECT_EQ(l.targets, targets - 1);
+            }
         }
     }
 }
