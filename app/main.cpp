@@ -75,6 +75,9 @@ int main(int argc, char** argv) {
     cli.add_option("--miss", options.missShots,
                    "Let the autoplay player miss its first N shots on purpose")
         ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--touch-only", options.touchOnly,
+                 "Let the autoplay player use touches on the screen alone, as on a phone (no "
+                 "key, no mouse button)");
     cli.add_option("--record", record, "Write the seed and the device input of every frame here");
     cli.add_option("--replay", replay, "Play a recording back (its seed and scene are used)")
         ->check(CLI::ExistingFile);

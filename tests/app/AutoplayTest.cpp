@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Launch.h"
+#include "engine/device/InputRecording.h"
 #include "support/TempDir.h"
 
 namespace engine::testing {
@@ -62,6 +63,51 @@ TEST(Autoplay, CompletesEveryLevelWithinItsBudget) {
     EXPECT_NE(run.output.find(" 0 errors"), std::string::npos);
 }
 
+TEST(Autoplay, CompletesEveryLevelByTouchAlone) {
+    // As on a phone: the on-screen buttons and the look drag, nothing else. There is no
+    // on-screen reload control, so the fire press on an empty magazine reloads; level 7's 24
+    // targets empty the pistol's magazine of twelve.
+    TempDir dir;
+    const std::string file = (dir / "touch.jsonl").string();
+    const Outcome run =
+        Launch("--headless --autoplay --touch-only --levels 1-15 --seed 1 --record '" + file +
+               "' --data-dir '" + (dir / "data").string() + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.output.substr(
+        run.output.size() > 4000 ? run.output.size() - 4000 : 0);
+    const std::vector<Line> levels = Levels(run.output);
+    ASSERT_EQ(levels.size(), 15u) << run.output.substr(0, 4000);
+    for (int i = 0; i < 15; ++i) {
+        const Line& l = levels[static_cast<size_t>(i)];
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        EXPECT_EQ(l.level, i + 1);
+        EXPECT_EQ(l.result, "complete");
+        EXPECT_EQ(l.targets, kBudget[i + 1][1]);
+        EXPECT_LE(l.bullets, kBudget[i + 1][0]);
+        EXPECT_EQ(l.continues, 0);
+    }
+    EXPECT_GT(levels[6].bullets, 12);
+
+    Recording recording;
+    std::string error;
+    ASSERT_TRUE(Recording::Read(file, recording, error)) << error;
+    int touches = 0;
+    for (const RecordedFrame& frame : recording.frames) {
+        for (const InputCall& call : frame.calls) {
+            switch (call.kind) {
+                case InputCall::Kind::TouchBegan:
+                case InputCall::Kind::TouchMoved:
+                case InputCall::Kind::TouchEnded:
+                case InputCall::Kind::TouchCanceled:
+                    ++touches;
+                    break;
+                default:
+                    ADD_FAILURE() << "not a touch: " << InputCall::KindName(call.kind);
+            }
+        }
+    }
+    EXPECT_GT(touches, 0);
+}
+
 TEST(Autoplay, TakesOrDeclinesTheContinueOffer) {
     // Missing its first five shots empties level 1's magazine of five before three hits.
     // Columns: --continue, result, continues at least.
@@ -98,7 +144,8 @@ TEST(Autoplay, DeliberateMissesFireAndHitNothingUntilTheBudgetRunsOut) {
     // On every level one miss more than the budget spares: the bullets run out with one target
     // standing, so the continue offer comes. Declined, the level fails with every bullet
     // spent; taken, the two bullets it gives finish the level. Every shot that was not a
-    // deliberate miss hit a target.
+    // deliberate miss hit a target. The offer is taken by touch alone, where a magazine
+    // emptied by the whole budget is reloaded by the fire press.
     TempDir unlocked;
     UnlockEveryLevel(unlocked);
     for (int level = 1; level <= 15; ++level) {
@@ -109,10 +156,10 @@ TEST(Autoplay, DeliberateMissesFireAndHitNothingUntilTheBudgetRunsOut) {
             SCOPED_TRACE("level " + std::to_string(level) + (take ? ", continue" : ", decline"));
             TempDir data;
             CopyFolder(unlocked, data);
-            const Outcome run =
-                Launch("--headless --autoplay --levels " + std::to_string(level) + " --miss " +
-                       std::to_string(misses) + " --continue " + (take ? "yes" : "no") +
-                       " --seed 1 --data-dir '" + data.Path().string() + "'");
+            const Outcome run = Launch("--headless --autoplay --levels " + std::to_string(level) +
+                                       " --miss " + std::to_string(misses) + " --continue " +
+                                       (take ? "yes --touch-only" : "no") +
+                                       " --seed 1 --data-dir '" + data.Path().string() + "'");
             const std::vector<Line> lines = Levels(run.output);
             ASSERT_EQ(lines.size(), 1u) << run.output.substr(0, 3000);
             const Line& l = lines[0];
