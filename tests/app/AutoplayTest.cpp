@@ -129,6 +129,28 @@ TEST(Autoplay, TakesOrDeclinesTheContinueOffer) {
     }
 }
 
+// Targets counted before the shot numbered `shot` (from 1) fired, from the log: each shot writes
+// "fire", and each target it counts a line after it, "coll" for a plate, the material's name
+// for a bottle.
+int TargetsBeforeShot(const std::string& output, int shot) {
+    std::istringstream in(output);
+    std::string line;
+    int shots = 0;
+    int targets = 0;
+    while (std::getline(in, line)) {
+        if (line == "[info] fire" && ++shots == shot) {
+            break;
+        }
+        const std::string instance = " (Instance)";
+        if (line == "[info] coll" ||
+            (line.size() > instance.size() &&
+             line.compare(line.size() - instance.size(), instance.size(), instance) == 0)) {
+            ++targets;
+        }
+    }
+    return targets;
+}
+
 // A data folder in which every level is open: the autoplay player has played them all.
 void UnlockEveryLevel(const TempDir& data) {
     const Outcome run = Launch("--headless --autoplay --levels 1-15 --seed 1 --data-dir '" +
@@ -165,6 +187,8 @@ TEST(Autoplay, DeliberateMissesFireAndHitNothingUntilTheBudgetRunsOut) {
             const Line& l = lines[0];
             EXPECT_EQ(l.misses, misses);
             EXPECT_EQ(l.bullets - l.targets, misses) << "shots that hit nothing";
+            EXPECT_EQ(TargetsBeforeShot(run.output, misses + 1), 0)
+                << "the deliberate misses come first and hit no target, nor a neighbour";
             if (take) {
                 EXPECT_EQ(l.result, "complete");
                 EXPECT_GE(l.continues, 1);
