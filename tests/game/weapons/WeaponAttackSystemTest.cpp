@@ -168,7 +168,7 @@ TEST_F(WeaponAttackSystemTest, AnimatedTargetsStopTheirAnimationWhenCounted) {
     EXPECT_FALSE(moving.GetComponent<engine::Animator>()->Enabled());
     EXPECT_TRUE(moving.GetComponent<range::Coll_target>()->iscoll);
     EXPECT_EQ(range.Level().Total_target, 98);
-    // A moving plate is stopped, not toppled.
+    // A moving plate stops where it was hit; it is laid down from the next frame on.
     EXPECT_NEAR(
         engine::Quaternion::Angle(engine::Quaternion::Identity(), moving.GetTransform().Rotation()),
         0.0f, 0.01f);
