@@ -17,7 +17,9 @@ namespace Korvex {
 //
 // One of three sources, each by its own constructor: a file, a byte stream (read from its
 // current position, left open), or a text already in memory. A missing one (an empty file name,
-// a null stream or text) is an argument error that Load and LoadSelective report.
+// a null stream or text) is an argument error that Load and LoadSelective report; a source that
+// cannot be read (a directory at the file's path, a failing device) is reported the same way,
+// since reading never throws.
 //
 // Documents whose elements nest deeper than kMaxDepth levels are refused, so a hostile file
 // cannot make any later walk over the tree exhaust the stack.

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "CommaLocale.h"
@@ -477,6 +478,61 @@ TEST_F(ManagerFileTest, AFailedLoadChangesNothing) {
     h.Device().KeyDown(KeyCode::Mouse0);
     h.Frame();
     EXPECT_TRUE(InputManager::GetButtonDown("Fire")) << "and input goes on as before";
+}
+
+TEST_F(ManagerFileTest, ADirectoryOrAReadErrorWhereTheFileShouldBeFailsTheLoad) {
+    const auto listBefore = InputManager::Instance()->inputConfigurations();
+    const auto unchanged = [&] {
+        EXPECT_EQ(loaded, 0);
+        EXPECT_EQ(InputManager::Instance()->inputConfigurations(), listBefore);
+        EXPECT_EQ(PlayerSlots(), (std::vector<std::string>{"Keyboard", "Pad", "", ""}));
+    };
+    fs::create_directories(DataFile());
+    // Columns: how the load is asked for.
+    const std::pair<const char*, std::function<std::optional<InputFileError>()>> loads[] = {
+        {"the data folder's file",
+         [] {
+             return InputManager::Load();
+         }},
+        {"by name",
+         [this] {
+             return InputManager::Load(DataFile());
+         }},
+    };
+    for (const auto& [what, load] : loads) {
+        SCOPED_TRACE(what);
+        h.Log().Clear();
+        const std::optional<InputFileError> error = load();
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->ToString(), DataFile().string() + ": is a directory, not a file");
+        EXPECT_EQ(h.Log().Messages(LogLevel::Error), std::vector<std::string>{error->ToString()});
+        unchanged();
+    }
+    const auto selective = InputLoaderXML(DataFile()).LoadSelective("Keyboard");
+    ASSERT_FALSE(selective);
+    EXPECT_EQ(selective.error->problem, "is a directory, not a file");
+
+    // A stream whose device fails while it is read, with or without exceptions switched on.
+    class FailingBuffer final : public std::streambuf {
+    protected:
+        int_type underflow() override { throw std::ios_base::failure("the device went away"); }
+    };
+    for (const bool exceptions : {false, true}) {
+        SCOPED_TRACE(exceptions ? "exceptions on" : "exceptions off");
+        FailingBuffer buffer;
+        std::istream in(&buffer);
+        if (exceptions) {
+            in.exceptions(std::ios::badbit);
+        }
+        InputLoaderXML loader(&in);
+        h.Log().Clear();
+        const std::optional<InputFileError> error = InputManager::Load(&loader);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->file, "<stream>");
+        EXPECT_EQ(error->problem.substr(0, 25), "the stream could not be r");
+        EXPECT_EQ(h.Log().CountOf(LogLevel::Error), 1);
+        unchanged();
+    }
 }
 
 TEST_F(ManagerFileTest, LoadingNoConfigurationsLeavesNothingFindable) {
