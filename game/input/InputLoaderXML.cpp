@@ -13,6 +13,7 @@
 
 #include "game/input/InvariantNumbers.h"
 #include "game/input/XmlNames.h"
+#include "game/input/XmlWellFormedCheck.h"
 
 namespace Korvex {
 
@@ -202,12 +203,20 @@ public:
         : m_text(std::move(text)), m_lines(m_text), m_source(std::move(source)) {}
 
     std::optional<InputFileError> Parse() {
+        // The parser lets through much that XML forbids, so the text is also checked on its
+        // own, before the in-place parse rewrites it. Where both object, the parser's report
+        // is the one given.
+        const std::optional<XmlWellFormedCheck::Problem> problem = XmlWellFormedCheck::Run(m_text);
         const pugi::xml_parse_result result = m_doc.load_buffer_inplace(
             m_text.data(), m_text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single,
             pugi::encoding_utf8);
         if (!result) {
             return Error(result.offset,
                          std::string("not well-formed XML: ") + result.description());
+        }
+        if (problem) {
+            return Error(static_cast<ptrdiff_t>(problem->offset),
+                         "not well-formed XML: " + problem->text);
         }
         std::optional<InputFileError> tooDeep;
         WalkBelow(m_doc, [&](pugi::xml_node n, int depth) {

@@ -21,6 +21,7 @@ namespace Korvex {
 // cannot be read (a directory at the file's path, a failing device) is reported the same way,
 // since reading never throws.
 //
+// Only well-formed XML 1.0 is read (see XmlWellFormedCheck); anything else fails with its line.
 // Documents whose elements nest deeper than kMaxDepth levels are refused, so a hostile file
 // cannot make any later walk over the tree exhaust the stack.
 class InputLoaderXML final : public IInputLoader {

@@ -2,12 +2,14 @@
 
 #include <cstring>
 #include <sstream>
+#include <utility>
 
 #include <pugixml.hpp>
 
 #include "engine/core/AtomicFile.h"
 #include "game/input/InvariantNumbers.h"
 #include "game/input/XmlNames.h"
+#include "game/input/XmlWellFormedCheck.h"
 
 namespace Korvex {
 
@@ -63,6 +65,55 @@ void AddText(pugi::xml_node parent, const char* name, const std::string& text) {
     if (!text.empty()) {
         element.append_child(pugi::node_pcdata).set_value(text.c_str());
     }
+}
+
+// The first text of the parameters that no XML 1.0 document can hold (a control character,
+// broken UTF-8), named by where it is. The reader refuses such a document, so writing one
+// would lose the whole file at the next load.
+std::optional<std::string> Unstorable(const SaveLoadParameters& p) {
+    const auto check = [](const std::string& text,
+                          const std::string& where) -> std::optional<std::string> {
+        if (const auto problem = XmlWellFormedCheck::Characters(text)) {
+            return where + ": " + problem->text;
+        }
+        return std::nullopt;
+    };
+    const std::pair<const char*, const std::string*> defaults[] = {
+        {xml::kPlayerOneDefault, &p.playerOneDefault},
+        {xml::kPlayerTwoDefault, &p.playerTwoDefault},
+        {xml::kPlayerThreeDefault, &p.playerThreeDefault},
+        {xml::kPlayerFourDefault, &p.playerFourDefault},
+    };
+    for (const auto& [name, value] : defaults) {
+        if (auto problem = check(*value, name)) {
+            return problem;
+        }
+    }
+    if (!p.inputConfigurations) {
+        return std::nullopt;
+    }
+    for (const auto& configuration : *p.inputConfigurations) {
+        if (!configuration) {
+            continue;
+        }
+        const std::string of = "configuration '" + configuration->name + "'";
+        if (auto problem = check(configuration->name, "the name of " + of)) {
+            return problem;
+        }
+        for (const auto& axis : configuration->axes) {
+            if (!axis) {
+                continue;
+            }
+            const std::string where = "axis '" + axis->name + "' of " + of;
+            if (auto problem = check(axis->name, "the name of " + where)) {
+                return problem;
+            }
+            if (auto problem = check(axis->description, "the description of " + where)) {
+                return problem;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 void BuildDocument(const SaveLoadParameters& p, pugi::xml_document& doc) {
@@ -144,6 +195,9 @@ std::optional<InputFileError> InputSaverXML::Save(const SaveLoadParameters& para
         return InputFileError{TargetName(), 0,
                               std::string("argument '") + _missingArgument + "' is missing"};
     }
+    if (std::optional<std::string> problem = Unstorable(parameters)) {
+        return InputFileError{TargetName(), 0, "cannot be saved: " + *problem};
+    }
     pugi::xml_document doc;
     BuildDocument(parameters, doc);
 
@@ -165,7 +219,8 @@ std::optional<InputFileError> InputSaverXML::Save(const SaveLoadParameters& para
     std::ostringstream text;
     pugi::xml_writer_stream writer(text);
     Write(doc, writer);
-    if (const engine::FileWriteResult result = engine::WriteFileAtomically(_filename, text.str(), {false, nullptr});
+    if (const engine::FileWriteResult result =
+            engine::WriteFileAtomically(_filename, text.str(), {false, nullptr});
         !result) {
         return InputFileError{TargetName(), 0, result.error};
     }

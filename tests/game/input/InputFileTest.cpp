@@ -480,6 +480,66 @@ TEST_F(ManagerFileTest, AFailedLoadChangesNothing) {
     EXPECT_TRUE(InputManager::GetButtonDown("Fire")) << "and input goes on as before";
 }
 
+TEST_F(ManagerFileTest, ADocumentThatIsNotWellFormedFailsTheLoadAndChangesNothing) {
+    const std::string sound =
+        "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n"
+        "<Input playerOneDefault=\"New\">\n"
+        "  <InputConfiguration name=\"New\">\n"
+        "    <AxisConfiguration name=\"Fire\"><description>D</description></AxisConfiguration>\n"
+        "  </InputConfiguration>\n"
+        "</Input>\n";
+    const auto broken = [&](const std::string& from, const std::string& to) {
+        std::string text = sound;
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        int line;
+        std::string problem;
+    };
+    // Columns: fault, document -> line of the error, problem.
+    const Case cases[] = {
+        {"duplicate attribute", broken("name=\"New\">", "name=\"New\" name=\"Other\">"), 3,
+         "the attribute 'name' appears twice in <InputConfiguration>"},
+        {"two root elements", sound + "<Input/>\n", 7,
+         "a second root element: a document has exactly one"},
+        {"text after the root", sound + "\n tail", 8, "text after the root element"},
+        {"undefined entity", broken(">D<", ">&nope;<"), 4, "the entity '&nope;' is not defined"},
+        {"control character", broken(">D<", ">bell\x07<"), 4,
+         "the character U+0007 is not allowed in XML"},
+        {"'<' inside an attribute", broken("name=\"New\">", "name=\"a<b\">"), 3,
+         "'<' is not allowed in the value of the attribute 'name' of <InputConfiguration> (it "
+         "is written &lt;)"},
+        {"white space before the declaration", "\n  " + sound, 2,
+         "the XML declaration must stand at the very start of the document, with nothing "
+         "before it, not even white space"},
+    };
+    ASSERT_TRUE(LoadText(sound)) << "each case breaks a sound document in one place";
+    const auto listBefore = InputManager::Instance()->inputConfigurations();
+    engine::testing::TempDir dir;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = dir / ("bad" + std::to_string(n++) + ".xml");
+        std::ofstream(file, std::ios::binary) << c.text;
+        h.Log().Clear();
+        const std::optional<InputFileError> error = InputManager::Load(file);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->file, file.string());
+        EXPECT_EQ(error->line, c.line);
+        EXPECT_EQ(error->problem, "not well-formed XML: " + c.problem);
+        EXPECT_EQ(h.Log().Messages(LogLevel::Error), std::vector<std::string>{error->ToString()});
+        EXPECT_EQ(loaded, 0);
+        EXPECT_EQ(InputManager::Instance()->inputConfigurations(), listBefore);
+        EXPECT_EQ(PlayerSlots(), (std::vector<std::string>{"Keyboard", "Pad", "", ""}));
+        EXPECT_EQ(InputManager::Instance()->playerOneDefault(), "Keyboard");
+        EXPECT_EQ(InputManager::GetInputConfiguration("New"), nullptr);
+    }
+}
+
 TEST_F(ManagerFileTest, ADirectoryOrAReadErrorWhereTheFileShouldBeFailsTheLoad) {
     const auto listBefore = InputManager::Instance()->inputConfigurations();
     const auto unchanged = [&] {
@@ -532,6 +592,53 @@ TEST_F(ManagerFileTest, ADirectoryOrAReadErrorWhereTheFileShouldBeFailsTheLoad) 
         EXPECT_EQ(error->problem.substr(0, 25), "the stream could not be r");
         EXPECT_EQ(h.Log().CountOf(LogLevel::Error), 1);
         unchanged();
+    }
+}
+
+TEST_F(ManagerFileTest, TextThatXmlCannotHoldFailsTheSaveAndKeepsTheOldFile) {
+    const fs::path file = DataFile();
+    ASSERT_EQ(InputManager::Save(), std::nullopt);
+    const auto contents = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string old = contents();
+    auto fire = InputManager::GetAxisConfiguration("Keyboard", "Fire");
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        std::string problem;
+    };
+    // Columns: what holds the character, how it gets there -> problem.
+    const Case cases[] = {
+        {"a description", [&] { fire->description = "bell\x07"; },
+         "the description of axis 'Fire' of configuration 'Keyboard': the character U+0007 is "
+         "not allowed in XML"},
+        {"an axis name", [&] { fire->name = "F\xC3"; },
+         "the name of axis 'F\xC3' of configuration 'Keyboard': the text is not valid UTF-8"},
+        {"a configuration name", [&] { keyboard->name = "Key\x1B"; },
+         "the name of configuration 'Key\x1B': the character U+001B is not allowed in XML"},
+        {"a default", [&] { InputManager::Instance()->playerFourDefault("\x01"); },
+         "playerFourDefault: the character U+0001 is not allowed in XML"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fire->name = "Fire";
+        fire->description.clear();
+        keyboard->name = "Keyboard";
+        InputManager::Instance()->playerFourDefault("");
+        c.spoil();
+        h.Log().Clear();
+        const std::optional<InputFileError> error = InputManager::Save();
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->file, file.string());
+        EXPECT_EQ(error->problem, "cannot be saved: " + c.problem);
+        EXPECT_EQ(h.Log().Messages(LogLevel::Error), std::vector<std::string>{error->ToString()});
+        EXPECT_EQ(saved, 1);
+        EXPECT_EQ(contents(), old) << "the old file stays as it was";
+        std::string buffer = "kept";
+        EXPECT_TRUE(InputSaverXML(&buffer).Save(InputManager::Instance()->GetSaveParameters()));
+        EXPECT_EQ(buffer, "kept") << "nothing is written anywhere";
     }
 }
 
