@@ -115,12 +115,17 @@ void InputManager::OnDestroy() {
     if (_duplicate) {
         return;
     }
+    // A running scan ends here like any other, with its one nothing-found call, while the
+    // manager still answers; the callback cannot start another on a manager that is going.
+    _goingDown = true;
+    if (_scanFlags != ScanFlags::None) {
+        StopScan();
+    }
+    _scanHandler = nullptr;
+    _scanFlags = ScanFlags::None;
     if (InstanceRef().Get() == this || !InstanceRef()) {
         InstanceRef() = nullptr;
     }
-    // The scan's owner may be going down with this frame's teardown, so it is not called back.
-    _scanHandler = nullptr;
-    _scanFlags = ScanFlags::None;
 }
 
 void InputManager::Initialize() {

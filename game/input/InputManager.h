@@ -130,6 +130,10 @@ public:
                                                                    std::string_view axisName);
 
     // --- scanning (one scan at a time; see InputManagerScan.cpp) -------------------------------
+    // Every started scan ends with exactly one final call: an accepted find, or the
+    // nothing-found result (made while IsScanning still reads true). A manager destroyed during
+    // a scan makes that call from its teardown, perhaps as the scene goes down, so a callback
+    // should hold scene objects by Ref.
     static void StartScan(const ScanSettings& settings, ScanHandler scanHandler);
     static void StartKeyScan(KeyScanHandler scanHandler, float timeout,
                              std::string cancelScanButton = {}, ScanUserData userData = {});
@@ -308,6 +312,9 @@ private:
     // Counts scans started, so a scan started from inside a callback is not ended by the
     // clean-up of the scan that called the callback.
     uint64_t _scanSerial = 0;
+    // The serial of the scan whose nothing-found call is running (0 for none), so a stop from
+    // inside that call does not call it again.
+    uint64_t _stoppingScan = 0;
 
     std::array<std::string, AxisConfiguration::MaxMouseAxes> _rawMouseAxes;
     std::vector<std::string> _rawJoystickAxes;
@@ -317,6 +324,8 @@ private:
     uint64_t _tablesVersion = 1;
     // A second manager that removed itself at creation; it does nothing until it is gone.
     bool _duplicate = false;
+    // Set while the manager is torn down: its last scan is ending and no new one may start.
+    bool _goingDown = false;
 };
 
 }  // namespace Korvex

@@ -67,6 +67,10 @@ void InputManager::StartScan(const ScanSettings& settings, ScanHandler scanHandl
         return;
     }
     InputManager& m = *Instance();
+    if (m._goingDown) {
+        Log::Error("The InputManager is being destroyed. Cannot start scan.");
+        return;
+    }
     if (m._scanFlags != ScanFlags::None) {
         m.StopScan();
     }
@@ -156,18 +160,29 @@ void InputManager::CancelScan() {
     }
 }
 
-// The scan is over before its callback hears so: inside the call IsScanning reads false, a
-// second cancel does nothing, and a scan the callback starts is the running one afterwards.
+// The scan still runs while its callback hears that nothing was found (IsScanning reads true
+// in there) and is cleared afterwards. A cancel from inside that call has nothing more to stop,
+// and a scan the callback starts is the running one afterwards.
 void InputManager::StopScan() {
-    ScanHandler handler = std::move(_scanHandler);
-    _scanHandler = nullptr;
-    _scanFlags = ScanFlags::None;
-    _scanJoystick.reset();
+    const uint64_t serial = _scanSerial;
+    if (_stoppingScan == serial) {
+        return;
+    }
+    const uint64_t outer = _stoppingScan;
+    _stoppingScan = serial;
+    // Held here: the callback may replace the scan (and with it _scanHandler) while it runs.
+    const ScanHandler handler = _scanHandler;
     _scanResult = ScanResult{};
     _scanResult.userData = _scanUserData;
     if (handler) {
         const ScanResult nothing = _scanResult;
         handler(nothing);
+    }
+    _stoppingScan = outer;
+    if (serial == _scanSerial) {
+        _scanHandler = nullptr;
+        _scanFlags = ScanFlags::None;
+        _scanJoystick.reset();
     }
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "InputTestSupport.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
 #include "engine/core/Time.h"
 
 namespace Korvex::testing {
@@ -398,6 +400,83 @@ TEST_F(ScanTest, APlayerOneWithoutConfigurationStopsTheScan) {
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_TRUE(IsNothing(offered[0]));
     EXPECT_FALSE(InputManager::IsScanning());
+}
+
+TEST_F(ScanTest, TheNothingFoundCallIsMadeWhileTheScanStillRuns) {
+    struct Case {
+        const char* what;
+        float timeout;
+        const char* cancelButton;
+        std::function<void(InputHarness&)> stop;
+        bool scanningAfter;
+    };
+    // Columns: how the scan ends, its time-out, its cancel button, what ends it -> whether a
+    // scan runs afterwards.
+    const Case cases[] = {
+        {"time-out", 0.0f, "", [](InputHarness& h) { h.Frame(); }, false},
+        {"cancel button", 5.0f, "Cancel",
+         [](InputHarness& h) {
+             h.Device().KeyDown(KeyCode::Escape);
+             h.Frame();
+             h.Device().KeyUp(KeyCode::Escape);
+         },
+         false},
+        {"CancelScan", 5.0f, "", [](InputHarness&) { InputManager::CancelScan(); }, false},
+        {"another scan", 5.0f, "",
+         [](InputHarness&) {
+             InputManager::StartMouseAxisScan([](int, const ScanUserData&) { return true; }, 5.0f);
+         },
+         true},
+        {"player One without configuration", 5.0f, "",
+         [](InputHarness& h) {
+             InputManager::DeleteInputConfiguration("Keys");
+             h.Frame();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<bool> scanningInside;
+        InputManager::StartScan({ScanFlags::Key, {}, c.timeout, c.cancelButton, {}},
+                                [&](const ScanResult& r) {
+                                    EXPECT_TRUE(IsNothing(r));
+                                    scanningInside.push_back(InputManager::IsScanning());
+                                    // The scan is ending already: this stops nothing more.
+                                    InputManager::CancelScan();
+                                    return true;
+                                });
+        c.stop(h);
+        EXPECT_EQ(scanningInside, std::vector<bool>{true}) << "one final call, while scanning";
+        EXPECT_EQ(InputManager::IsScanning(), c.scanningAfter);
+        InputManager::CancelScan();
+        EXPECT_FALSE(InputManager::IsScanning());
+        EXPECT_EQ(scanningInside.size(), 1u);
+    }
+}
+
+TEST_F(ScanTest, AManagerDestroyedDuringAScanCallsItBackOnce) {
+    InputManager* manager = InputManager::Instance();
+    std::vector<std::string> calls;
+    InputManager::StartKeyScan(
+        [&](InputKey key, const ScanUserData& data) {
+            calls.push_back(key == KeyCode::None ? "nothing" : "a key");
+            EXPECT_TRUE(InputManager::IsScanning());
+            EXPECT_EQ(InputManager::Instance(), manager) << "still answering inside the call";
+            EXPECT_EQ(std::any_cast<int>(data.at(0)), 3);
+            // A scan on a manager that is going away could never end: refused.
+            InputManager::StartKeyboardButtonScan(
+                [](InputKey, const ScanUserData&) { return true; }, 5.0f);
+            return true;
+        },
+        5.0f, "", {3});
+    h.Frame();
+    engine::Destroy(manager->GetGameObject());
+    h.Frame();
+    EXPECT_EQ(calls, std::vector<std::string>{"nothing"});
+    EXPECT_EQ(InputManager::Instance(), nullptr);
+    EXPECT_FALSE(InputManager::IsScanning());
+    EXPECT_TRUE(h.Log().Contains(LogLevel::Error,
+                                 "The InputManager is being destroyed. Cannot start scan."));
 }
 
 }  // namespace
