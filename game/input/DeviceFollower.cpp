@@ -46,12 +46,36 @@ void DeviceFollower::Update() {
             }
         }
     }
-    if (used == Device::None || used == m_current) {
+    if (used == Device::None) {
         return;
     }
-    m_current = used;
-    InputManager::SetInputConfiguration(
-        used == Device::Keyboard ? keyboardConfiguration : controllerConfiguration, PlayerID::One);
+    // Compared with what player One has now, not with what this component last asked for: a
+    // load, a re-initialisation or another caller may have changed it since.
+    const std::string& wanted =
+        used == Device::Keyboard ? keyboardConfiguration : controllerConfiguration;
+    if (const auto current = InputManager::PlayerOneConfiguration();
+        current && current->name == wanted) {
+        return;
+    }
+    if (!Available(wanted)) {
+        return;
+    }
+    InputManager::SetInputConfiguration(wanted, PlayerID::One);
+}
+
+// Whether player One can be given the configuration without an error: it exists and no other
+// player uses it. Asked every time a device is used, so a missing one must stay quiet.
+bool DeviceFollower::Available(const std::string& name) {
+    if (!InputManager::GetInputConfiguration(name)) {
+        return false;
+    }
+    for (const PlayerID other : {PlayerID::Two, PlayerID::Three, PlayerID::Four}) {
+        const auto configuration = InputManager::GetInputConfiguration(other);
+        if (configuration && configuration->name == name) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void DeviceFollower::Register(engine::TypeRegistry& registry) {

@@ -11,7 +11,8 @@ class TypeRegistry;
 namespace Korvex {
 
 // Gives player One the configuration of the device used last: keyboard and mouse, or a game
-// controller. Put it beside the input manager.
+// controller. Put it beside the input manager. A configuration that is missing or held by
+// another player is not taken, and nothing is logged for it.
 class DeviceFollower final : public engine::Component {
 public:
     std::string keyboardConfiguration = "KeyboardAndMouse";
@@ -25,7 +26,8 @@ public:
 
 private:
     enum class Device { None, Keyboard, Controller };
-    Device m_current = Device::None;
+
+    static bool Available(const std::string& name);
 };
 
 }  // namespace Korvex
