@@ -1,8 +1,7 @@
 #include "game/util/menu/MenuManager.h"
 
-#include <fmt/format.h>
-
 #include "engine/core/Application.h"
+#include "engine/core/DecimalText.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -55,10 +54,9 @@ engine::Routine MenuManager::Loading() {
     }
     while (!load->IsDone()) {
         if (progress) {
-            // The shortest text that reads back as the same float, as "12.5%".
             progress->SetText(loadingSceneProgress >= kFull
                                   ? std::string()
-                                  : fmt::format("{}%", loadingSceneProgress));
+                                  : engine::DecimalText(loadingSceneProgress) + "%");
         }
         const float dt = engine::Time::DeltaTime();
         if (load->Progress() == kLoadedProgress) {

@@ -32,7 +32,7 @@ public:
     engine::Ref<engine::GameObject> loadingBar;
     // Receives `compliteLoadingText` when the figure reaches 100.
     engine::Ref<engine::Text> loadingText;
-    // The figure, as "12.5%".
+    // The figure as a person reads it, "12.5%" (seven significant digits at most).
     engine::Ref<engine::Text> progress;
     std::string compliteLoadingText;
     engine::KeyCode openLoadedSceneKey = engine::KeyCode::None;

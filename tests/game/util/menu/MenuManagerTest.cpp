@@ -123,6 +123,40 @@ TEST_F(MenuLoader, TheFigureReadsAsAPercentageOfTheFigureBeforeTheStepAndEmptyAt
     EXPECT_EQ(menu->progress->GetText(), "");
 }
 
+// The figure as a person reads it: the float's own seven significant digits at most, never an
+// exponent, so the binary noise of a figure stepped by frame times stays out of the label.
+TEST(MenuProgressLabel, ShowsTheFigureAsAPersonReadsIt) {
+    // Columns: the figure when the label is written, the label.
+    struct Case {
+        float figure;
+        const char* label;
+    };
+    const float oneFrameAtSixty = 3.0f * static_cast<float>(1.0 / 60.0);  // 0.050000004
+    const Case cases[] = {
+        {0.0f, "0%"},
+        {oneFrameAtSixty, "0.05%"},
+        {1.0f, "1%"},
+        {std::nextafter(1.0f, 2.0f), "1%"},
+        {std::nextafter(1.0f, 0.0f), "0.9999999%"},
+        {0.3f, "0.3%"},
+        {12.5f, "12.5%"},
+        {100.0f / 3.0f, "33.33333%"},
+        {0.00003f, "0.00003%"},
+        {std::nextafter(100.0f, 0.0f), "99.99999%"},
+        {100.0f, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SceneHarness h(MenuOptions());
+        ASSERT_TRUE(h.LoadScene("Menu"));
+        auto* menu = engine::FindObjectOfType<MenuManager>();
+        ASSERT_NE(menu, nullptr);
+        menu->loadingSceneProgress = c.figure;
+        menu->LoadScene();  // the routine's first step writes the label before it steps
+        EXPECT_EQ(menu->progress->GetText(), c.label);
+    }
+}
+
 TEST_F(MenuLoader, ASecondPressWhileLoadingDoesNotStartASecondLoad) {
     h.Rt().Scenes().SetObjectsPerFrame(1);
     menu->LoadScene();
