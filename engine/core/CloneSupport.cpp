@@ -60,6 +60,9 @@ void RemapValue(const ValueType& t, void* value, const CloneMap& map) {
                         b.target = static_cast<GameObject*>(it->second);
                     }
                 }
+                if (const ValueType* argument = b.argument.Type()) {
+                    RemapValue(*argument, b.argument.Value(), map);
+                }
             }
             break;
         case ValueKind::List: {

@@ -1,5 +1,6 @@
 #include "engine/core/Event.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -20,7 +21,12 @@ void Event::Invoke() const {
                          go);
             continue;
         }
-        b.operation->call(b.type->OwnerOf(*c));
+        // Content never binds a mismatch (the loader checks it); code that does is mistaken.
+        if (b.argument.Type() != b.operation->parameter) {
+            ENGINE_ASSERT(false, "a bound operation's argument does not fit its parameter");
+            continue;
+        }
+        b.operation->call(b.type->OwnerOf(*c), b.argument.Value());
     }
 }
 

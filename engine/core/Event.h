@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/OperationArgument.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -12,11 +13,14 @@ class ComponentType;
 struct OperationInfo;
 
 // One public operation bound in content: the first component of `type` on `target` gets
-// `operation` called.
+// `operation` called, with `argument` when the operation takes one.
 struct OperationBinding {
     Ref<GameObject> target;
     const ComponentType* type = nullptr;
     const OperationInfo* operation = nullptr;
+    // Read once when the content is loaded, of the operation's parameter type; empty for a
+    // parameterless operation.
+    OperationArgument argument = {};
 };
 
 // What a button press or a pointer event calls: operations bound by name in content, plus any

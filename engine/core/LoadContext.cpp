@@ -172,7 +172,63 @@ bool ParseHexColor(const std::string& s, Color& out) {
     return true;
 }
 
+// What a parameter's argument must be, for messages: "a string", "the content path of a
+// Weapon".
+std::string ArgumentDescription(const ValueType& type) {
+    switch (type.kind) {
+        case ValueKind::Bool:
+            return "true or false";
+        case ValueKind::Int:
+            return "an integer";
+        case ValueKind::Float:
+            return "a number";
+        case ValueKind::String:
+            return "a string";
+        case ValueKind::ObjectRef:
+            return type.refTarget == "object" || type.refTarget == "transform"
+                       ? "the path of an object in this file"
+                       : "the path of an object in this file with a " + type.refTarget;
+        case ValueKind::AssetRef:
+            return "the content path of a " + type.assetType()->Name();
+        default:
+            return "a " + type.name;
+    }
+}
+
 }  // namespace
+
+bool LoadContext::ReadArgument(const json& binding, const OperationInfo& operation,
+                               OperationArgument& out, const std::string& where) {
+    const auto given = binding.find("argument");
+    const std::string at = JsonChild(where, "argument");
+    if (!operation.parameter) {
+        if (given != binding.end()) {
+            Error(at, operation.name + " takes no argument");
+            return false;
+        }
+        return true;
+    }
+    const std::string expected = ArgumentDescription(*operation.parameter);
+    if (given == binding.end()) {
+        Error(where, operation.name + " takes " + expected + "; give it as \"argument\"");
+        return false;
+    }
+    out = OperationArgument(*operation.parameter);
+    const size_t before = m_errors.size();
+    if (ReadValue(*given, *operation.parameter, out.Value(), at)) {
+        return true;
+    }
+    // The value reader says what is wrong with the value; say what the operation wanted too.
+    for (size_t i = before; i < m_errors.size(); ++i) {
+        ContentError& e = m_errors[i];
+        if (e.file == m_file && e.where == at) {
+            e.problem =
+                "the argument of " + operation.name + " must be " + expected + ": " + e.problem;
+        }
+    }
+    out = OperationArgument();
+    return false;
+}
 
 bool LoadContext::ReadValue(const json& v, const ValueType& type, void* out,
                             const std::string& where) {
@@ -405,7 +461,8 @@ bool LoadContext::ReadValue(const json& v, const ValueType& type, void* out,
         }
         case ValueKind::Event: {
             if (!v.is_array()) {
-                return wrong("a list of {\"target\", \"component\", \"operation\"}");
+                return wrong(
+                    "a list of {\"target\", \"component\", \"operation\"[, \"argument\"]}");
             }
             Event& event = *static_cast<Event*>(out);
             event.bindings.clear();
@@ -421,7 +478,7 @@ bool LoadContext::ReadValue(const json& v, const ValueType& type, void* out,
                 }
                 for (auto it = b.begin(); it != b.end(); ++it) {
                     if (it.key() != "target" && it.key() != "component" &&
-                        it.key() != "operation") {
+                        it.key() != "operation" && it.key() != "argument") {
                         Error(JsonChild(at, it.key()), "unknown key '" + it.key() + "'");
                         ok = false;
                     }
@@ -471,7 +528,12 @@ bool LoadContext::ReadValue(const json& v, const ValueType& type, void* out,
                     ok = false;
                     continue;
                 }
-                event.bindings.push_back({Ref<GameObject>(go), ct, op});
+                OperationBinding binding{Ref<GameObject>(go), ct, op};
+                if (!ReadArgument(b, *op, binding.argument, at)) {
+                    ok = false;
+                    continue;
+                }
+                event.bindings.push_back(std::move(binding));
             }
             return ok;
         }

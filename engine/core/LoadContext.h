@@ -7,6 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/OperationArgument.h"
 #include "engine/core/Reflection.h"
 
 namespace engine {
@@ -52,6 +53,11 @@ public:
                    const std::string& where);
 
 private:
+    // The "argument" of a binding (the JSON object at `where`) to `operation`: required and read
+    // as the parameter's type when the operation takes one, refused when it takes none.
+    bool ReadArgument(const nlohmann::json& binding, const OperationInfo& operation,
+                      OperationArgument& out, const std::string& where);
+
     ResourceCache& m_cache;
     std::string m_file;
     std::string m_assetPath;

@@ -94,10 +94,14 @@ struct FieldInfo {
     void CopyValue(void* dst, const void* src) const;
 };
 
-// A public parameterless operation content can bind to.
+// A public operation content can bind to: parameterless, or taking one value (a number, a
+// text, a flag, an object or an asset) that the binding carries.
 struct OperationInfo {
     std::string name;
-    std::function<void(void* owner)> call;
+    // The type of the one parameter; null for a parameterless operation.
+    const ValueType* parameter = nullptr;
+    // `argument` points at a value of `parameter`, or is null for a parameterless operation.
+    std::function<void(void* owner, const void* argument)> call;
 };
 
 // Fields and operations of one type, in registration order.

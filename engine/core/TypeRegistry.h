@@ -16,6 +16,43 @@
 
 namespace engine {
 
+namespace detail {
+
+// What a binding keeps for an operation parameter of type P: the value content writes. A text
+// view is kept as a string, an object pointer as a handle, so the argument outlives the load.
+template <typename P>
+struct ArgumentOf {
+    using Type = std::remove_cvref_t<P>;
+};
+template <typename P>
+requires std::is_same_v<std::remove_cvref_t<P>, std::string_view>
+struct ArgumentOf<P> {
+    using Type = std::string;
+};
+template <typename P>
+requires std::is_pointer_v<std::remove_cvref_t<P>>
+struct ArgumentOf<P> {
+    using Type = Ref<std::remove_pointer_t<std::remove_cvref_t<P>>>;
+};
+
+// The kinds of value a binding may carry: a number, a text, a flag, an object of the same file
+// or an asset.
+template <typename V>
+constexpr bool kBindableArgument =
+    std::is_same_v<V, bool> || std::is_same_v<V, int32_t> || std::is_same_v<V, float> ||
+    std::is_same_v<V, std::string> || IsRef<V>::value || IsAssetRef<V>::value;
+
+template <typename P, typename V>
+decltype(auto) PassArgument(const V& value) {
+    if constexpr (std::is_pointer_v<std::remove_cvref_t<P>>) {
+        return value.Get();
+    } else {
+        return (value);
+    }
+}
+
+}  // namespace detail
+
 template <typename T>
 FieldSet& MembersOf() {
     if constexpr (std::is_base_of_v<Component, T>) {
@@ -69,8 +106,28 @@ public:
     Self& Operation(std::string name, void (T::*fn)()) {
         OperationInfo op;
         op.name = std::move(name);
-        op.call = [fn](void* owner) {
+        op.call = [fn](void* owner, const void*) {
             (static_cast<T*>(owner)->*fn)();
+        };
+        AddOperation(std::move(op));
+        return Me();
+    }
+
+    // An operation of one parameter (of T or of a base of T); content binds it with the
+    // argument to pass, checked against the parameter's type when the content loads.
+    template <typename C, typename P>
+    requires std::is_base_of_v<C, T> Self& Operation(std::string name, void (C::*fn)(P)) {
+        using V = typename detail::ArgumentOf<P>::Type;
+        static_assert(detail::kBindableArgument<V>,
+                      "a bound operation takes a bool, int32_t, float, string, object or asset");
+        static_assert(!std::is_lvalue_reference_v<P> || std::is_const_v<std::remove_reference_t<P>>,
+                      "a bound operation cannot write into its argument");
+        OperationInfo op;
+        op.name = std::move(name);
+        op.parameter = &ValueTypeOf<V>();
+        op.call = [fn](void* owner, const void* argument) {
+            (static_cast<T*>(owner)->*fn)(
+                detail::PassArgument<P>(*static_cast<const V*>(argument)));
         };
         AddOperation(std::move(op));
         return Me();
@@ -102,8 +159,9 @@ public:
         for (const OperationInfo& bo : base.operations) {
             OperationInfo op;
             op.name = bo.name;
-            op.call = [c = bo.call](void* o) {
-                c(Up<Base>(o));
+            op.parameter = bo.parameter;
+            op.call = [c = bo.call](void* o, const void* argument) {
+                c(Up<Base>(o), argument);
             };
             AddOperation(std::move(op));
         }

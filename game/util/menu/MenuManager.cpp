@@ -116,7 +116,9 @@ void MenuManager::Register(engine::TypeRegistry& registry) {
         .Field("levelName", &MenuManager::levelName)
         .Field("loadingSceneProgress", &MenuManager::loadingSceneProgress)
         .Operation("LoadScene", &MenuManager::LoadScene)
-        .Operation("QuitGame", &MenuManager::QuitGame);
+        .Operation("SetLevelName", &MenuManager::SetLevelName)
+        .Operation("QuitGame", &MenuManager::QuitGame)
+        .Operation("OpenWeb", &MenuManager::OpenWeb);
 }
 
 }  // namespace Korvex

@@ -61,7 +61,14 @@ void RegisterTestComponents() {
         .Field("onPress", &Holder::onPress)
         .Property("Level", &Holder::Level, &Holder::SetLevel)
         .Operation("Press", &Holder::Press)
-        .Operation("Reset", &Holder::Reset);
+        .Operation("Reset", &Holder::Reset)
+        .Operation("SetCount", &Holder::SetCount)
+        .Operation("SetTitle", &Holder::SetTitle)
+        .Operation("SetSpeed", &Holder::SetSpeed)
+        .Operation("SetFlag", &Holder::SetFlag)
+        .Operation("Aim", &Holder::Aim)
+        .Operation("Pair", &Holder::Pair)
+        .Operation("Use", &Holder::Use);
 }
 
 }  // namespace engine::testing

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Asset.h"
@@ -107,6 +109,36 @@ public:
 
     void Press() { ++presses; }
     void Reset() { presses = 0; }
+    // Operations with one parameter, of each kind a binding can carry; each sets the field of
+    // its kind and counts as a press.
+    void SetTitle(std::string_view text) {
+        title = text;
+        ++presses;
+    }
+    void SetCount(int value) {
+        count = value;
+        ++presses;
+    }
+    void SetSpeed(float value) {
+        speed = value;
+        ++presses;
+    }
+    void SetFlag(bool value) {
+        flag = value;
+        ++presses;
+    }
+    void Aim(GameObject* go) {
+        target = go;
+        ++presses;
+    }
+    void Pair(Ref<Recorder> recorder) {
+        buddy = std::move(recorder);
+        ++presses;
+    }
+    void Use(const std::shared_ptr<TestAsset>& record) {
+        asset = record;
+        ++presses;
+    }
     int Level() const { return m_level; }
     // Clamped to 1..15, as a setter of a designer-facing property may do.
     void SetLevel(int level) { m_level = level < 1 ? 1 : (level > 15 ? 15 : level); }

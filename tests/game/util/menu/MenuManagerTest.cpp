@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/device/DeviceInput.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiTypes.h"
 #include "game/util/menu/MenuManager.h"
 #include "game/util/menu/MenuTypes.h"
@@ -219,6 +220,45 @@ TEST(MenuLinks, ActionsOpenTheAddressesOfTheSettings) {
         EXPECT_EQ(recorded->opened,
                   c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{});
         EXPECT_EQ(h.Log().CountOf(engine::LogLevel::Error), 0);
+    }
+}
+
+// Buttons bound in content with the text each operation takes: a link button names its page,
+// a level button the scene it sets before it loads.
+TEST_F(MenuLoader, ButtonsPassTheTextBoundInContent) {
+    auto opener = std::make_unique<engine::RecordingUrlOpener>();
+    engine::RecordingUrlOpener* recorded = opener.get();
+    h.Rt().App().urlOpener = std::move(opener);
+    engine::GameObject* links = h.Spawn("Templates/Links");
+    ASSERT_NE(links, nullptr);
+    auto press = [&](const char* button) {
+        links->GetTransform().Find(button)->GetGameObject().GetComponent<engine::Button>()->Press();
+    };
+    press("Forum");
+    press("Guide");
+    EXPECT_EQ(recorded->opened, (std::vector<std::string>{"https://forum.example.com/range",
+                                                          "https://docs.example.com/range"}));
+    auto* linked = links->GetComponent<MenuManager>();
+    press("Sandbox");
+    EXPECT_EQ(linked->levelName, "Sandbox");
+    h.RunSeconds(2.0);
+    ASSERT_EQ(linked->GetLoadingProgress(), 100.0f);
+    PressReturn();
+    EXPECT_EQ(Scene(), "Sandbox");
+    EXPECT_EQ(h.Log().CountOf(engine::LogLevel::Error), 0);
+}
+
+TEST_F(MenuLoader, AButtonArgumentThatDoesNotFitIsALoadErrorNamingFileAndPlace) {
+    EXPECT_EQ(h.Spawn("Templates/LinksWrong"), nullptr);
+    // Columns: JSON pointer and problem of each message.
+    const char* expected[] = {
+        "LinksWrong.json: /root/children/0/components/0/onClick/0/argument: the argument of "
+        "OpenWeb must be a string: expected a string, found an integer",
+        "LinksWrong.json: /root/children/1/components/0/onClick/0: SetLevelName takes a string; "
+        "give it as \"argument\"",
+    };
+    for (const char* message : expected) {
+        EXPECT_TRUE(h.Log().Contains(engine::LogLevel::Error, message)) << message;
     }
 }
 
