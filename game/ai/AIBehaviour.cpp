@@ -97,38 +97,64 @@ void AIBehaviour::AIHandler() {
 
     target = FirstVisibleTarget();
     LookBehindByHit();
+    const bool facesTarget = Decide();
+    HoldAgentTurning(facesTarget);
+}
+
+bool AIBehaviour::Decide() {
     if (!target) {
         patrolSystem.PatrolHandler();
         if (agent) {
             agent->SetIsStopped(false);
         }
-        return;
+        return false;
     }
 
     const engine::Vector3 goal = target->Position();
     const float d = engine::Vector3::Distance(GetTransform().Position(), goal);
     if (d <= shootDistance * 0.5f) {
+        // It backs away with its face and its gun to the target.
+        LootAt(goal, kTurnDamping);
         if (agent) {
             agent->SetDestination(RetreatPoint(goal));
             agent->SetIsStopped(false);
         }
         attack.Shoot(goal);
-    } else if (d <= shootDistance) {
+        return true;
+    }
+    if (d <= shootDistance) {
         LootAt(goal, kTurnDamping);
         if (agent) {
             agent->SetIsStopped(true);
         }
         attack.Shoot(goal);
-    } else if (d <= maxFollowDistance) {
+        return true;
+    }
+    if (d <= maxFollowDistance) {
         if (agent) {
             agent->SetIsStopped(false);
             agent->SetDestination(goal);
         }
-    } else {
-        if (agent) {
-            agent->SetIsStopped(false);
-        }
-        target = nullptr;
+        return false;
+    }
+    if (agent) {
+        agent->SetIsStopped(false);
+    }
+    target = nullptr;
+    return false;
+}
+
+void AIBehaviour::HoldAgentTurning(bool hold) {
+    if (!agent) {
+        return;
+    }
+    // Only a turning the agent was set to do is taken away, and given back when done.
+    if (hold && !m_HoldsAgentTurning && agent->UpdateRotation()) {
+        agent->SetUpdateRotation(false);
+        m_HoldsAgentTurning = true;
+    } else if (!hold && m_HoldsAgentTurning) {
+        agent->SetUpdateRotation(true);
+        m_HoldsAgentTurning = false;
     }
 }
 

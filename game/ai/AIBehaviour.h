@@ -22,7 +22,8 @@ namespace Korvex::AI {
 // An enemy's decisions, made afresh each frame from what it sees and how far away that is:
 // patrol while it sees nobody; chase a target beyond `shootDistance` up to
 // `maxFollowDistance`; stand, turn and shoot within `shootDistance`; shoot while backing off
-// within half of it (every bound included); beyond `maxFollowDistance` it lets the target go.
+// within half of it (every bound included), facing the target; beyond `maxFollowDistance` it
+// lets the target go.
 // A hurt enemy makes one damped turning step towards where the blow came from. At death the
 // agent and collider go off, the animator stops, the ragdoll bones fall under physics and the
 // object is removed `timeBeforeDestory` seconds later; that happens once.
@@ -83,6 +84,11 @@ public:
 private:
     // Reports a missing damageable component once.
     void Fault();
+    // The distance bands of a live enemy; true when it turns to face its target itself.
+    bool Decide();
+    // While the enemy faces something itself (the target it shoots at, a blow), its agent must
+    // not turn the body towards where it walks, or the facing is undone within frames.
+    void HoldAgentTurning(bool hold);
     engine::Transform* FirstVisibleTarget() const;
 
     float shootDistance = 0.0f;
@@ -101,6 +107,7 @@ private:
     // The death has been handled.
     bool c_Bool = false;
     bool m_FaultReported = false;
+    bool m_HoldsAgentTurning = false;
 };
 
 }  // namespace Korvex::AI

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/player/BodyRaycast.h"
 #include "game/weapons/IHealth.h"
 
 namespace Korvex::AI {
@@ -43,7 +44,9 @@ void AIFieldOfView::FindVisibleTargets() {
         if (engine::Vector3::Angle(forward, dirToTarget) >= viewAngle * 0.5f) {
             continue;
         }
-        if (!engine::Physics::Raycast(eye, dirToTarget, toTarget.Magnitude(), obstacleMask)) {
+        engine::RaycastHit blocker;
+        if (!BodyRaycast::Raycast(self, eye, dirToTarget, blocker, toTarget.Magnitude(),
+                                  obstacleMask)) {
             visibleTargets.emplace_back(&target);
         }
     }
@@ -61,7 +64,7 @@ ViewCastInfo AIFieldOfView::ViewCast(float globalAngle) {
     const engine::Vector3 dir = DirFromAngle(globalAngle, true);
     const engine::Vector3 eye = GetTransform().Position();
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(eye, dir, hit, viewRadius, obstacleMask)) {
+    if (BodyRaycast::Raycast(GetTransform(), eye, dir, hit, viewRadius, obstacleMask)) {
         return {true, hit.point, hit.distance, globalAngle};
     }
     return {false, eye + dir * viewRadius, viewRadius, globalAngle};

@@ -18,7 +18,8 @@ namespace Korvex::AI {
 
 // An enemy's sight: five times a second it lists the live damageable objects within
 // `viewRadius` on the `targetMask` layers that lie strictly inside the cone of `viewAngle`
-// degrees around its forward direction with no `obstacleMask` collider in between. The
+// degrees around its forward direction with no `obstacleMask` collider in between (its own
+// body never counts as one: the sight rays start at its feet, inside its capsule). The
 // search takes colliders in the physics scene's order and ends at the first one whose object
 // carries no IHealth.
 class AIFieldOfView : public engine::Component {

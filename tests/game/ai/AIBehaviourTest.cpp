@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "AITestSupport.h"
@@ -104,6 +105,32 @@ INSTANTIATE_TEST_SUITE_P(
                       BandCase{"At8", {4.8f, 0, 6.4f}, true, false, false, true, true},
                       BandCase{"At45", {27, 0, 36}, false, false, false, false, false}),
     [](const ::testing::TestParamInfo<BandCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AIBehaviourTest, BackingOffItKeepsFacingTheTargetAndItsAgentTurnsItAgainAfterwards) {
+    AIBehaviour& enemy = range.Enemy();
+    engine::NavMeshAgent& agent = *enemy.Agent();
+    ASSERT_TRUE(agent.UpdateRotation()) << "an agent turns its body towards its walk by default";
+    const Vector3 start = enemy.GetTransform().Position();
+    TestHealth& target = range.Target(start + Vector3{0, 0.5f, 8});
+    float widest = 0.0f;
+    for (int frame = 0; frame < 90; ++frame) {
+        See(enemy, &target.GetTransform());
+        range.Frame();
+        widest = std::max(widest, std::fabs(Yaw(enemy.GetTransform())));
+    }
+    EXPECT_GT(start.z - enemy.GetTransform().Position().z, 2.0f) << "it walked back";
+    EXPECT_LT(widest, 1.0f) << "with its face to the target";
+
+    // The target gone, it patrols towards a post on its left and turns to walk there.
+    engine::GameObject* post = engine::GameObject::Create("Post");
+    post->GetTransform().SetPosition(enemy.GetTransform().Position() + Vector3{-20, 0, 0});
+    enemy._PatrolSystem().Points({&post->GetTransform()});
+    engine::Destroy(target.GetGameObject());
+    See(enemy, nullptr);
+    range.RunSeconds(1.5);
+    EXPECT_TRUE(agent.UpdateRotation());
+    EXPECT_NEAR(Yaw(enemy.GetTransform()), -90.0f, 10.0f);
+}
 
 TEST_F(AIBehaviourTest, WithoutATargetItPatrolsAndMoves) {
     AIBehaviour& enemy = range.Enemy();

@@ -5,6 +5,7 @@
 #include "AITestSupport.h"
 #include "engine/core/Objects.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/Physics.h"
 
 namespace Korvex::AI::testing {
 namespace {
@@ -114,6 +115,21 @@ TEST_F(AIFieldOfViewTest, AnObjectWithoutIHealthEndsTheSearch) {
         engine::Destroy(target.GetGameObject());
         range.Frame();
     }
+}
+
+TEST_F(AIFieldOfViewTest, ItsOwnBodyIsNoObstacleWhereverThePhysicsWorldLastSawIt) {
+    AIBehaviour& enemy = range.Enemy();
+    const Vector3 eye = enemy.GetTransform().Position();
+    TestHealth& target = range.Target(eye + Vector3{0, 0, 10});
+    // A bone of its own on the obstacle layer across the line of sight, the way its capsule
+    // lies when the body has just stepped back from where the last physics step saw it.
+    engine::GameObject& bone = range.Box(eye + Vector3{0, 0, 1}, EnemyRange::ObstaclesLayer());
+    bone.GetTransform().SetParent(&enemy.GetTransform(), true);
+    engine::Physics::SyncTransforms();
+    AIFieldOfView& sight = Sight(enemy);
+    sight.FindVisibleTargets();
+    EXPECT_TRUE(Sees(sight, target));
+    EXPECT_FALSE(sight.ViewCast(0).hit);
 }
 
 TEST_F(AIFieldOfViewTest, DirFromAngleAndViewCast) {

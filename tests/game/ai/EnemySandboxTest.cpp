@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
@@ -134,6 +137,47 @@ TEST_F(EnemySandboxTest, AnEnemyThatSeesThePlayerShootsHimAndDiesToHisDamage) {
     const engine::Ref<engine::GameObject> body(&enemy.GetGameObject());
     game->RunSeconds(6.1);
     EXPECT_FALSE(body);
+}
+
+TEST_F(EnemySandboxTest, AnEnemyBackingOffKeepsFacingThePlayerAndKeepsShooting) {
+    auto& health = *Player().GetComponent<PlayerHealth>();
+    const int32_t full = health.Health();
+    // Only the first enemy fights; the others look nowhere.
+    AIBehaviour& enemy = *Enemies().front();
+    for (AIBehaviour* other : Enemies()) {
+        if (other != &enemy) {
+            other->FieldOfView()->ViewRadius(0.0f);
+        }
+    }
+    // It walks from its start towards the first patrol point; the player stands 5 m from it
+    // on that line, well inside half of its 14 m shooting distance.
+    const Vector3 start = enemy.GetTransform().Position();
+    const Vector3 towards = (enemy._PatrolSystem().Points()[0]->Position() - start).Normalized();
+    Player().GetTransform().SetPosition(start + towards * 5.0f + Vector3{0, 0.92f, 0});
+    engine::Physics::SyncTransforms();
+    ASSERT_TRUE(
+        game->Scene().RunUntil([&] { return enemy.Target() == &Player().GetTransform(); }, 120));
+
+    // Five seconds of a 0.9 s cadence: five shots, each of 8, while it backs off and stands.
+    const auto bearing = [&] {
+        const engine::Transform& e = enemy.GetTransform();
+        const Vector3 toPlayer = Player().GetTransform().Position() - e.Position();
+        return Vector3::Angle(e.Forward(), {toPlayer.x, 0.0f, toPlayer.z});
+    };
+    int framesUnseen = 0;
+    float widestLater = 0.0f;
+    for (int frame = 0; frame < 300; ++frame) {
+        game->Frame();
+        framesUnseen += enemy.Target() == &Player().GetTransform() ? 0 : 1;
+        if (frame >= 60) {
+            widestLater = std::max(widestLater, bearing());
+        }
+    }
+    const Vector3 gap = enemy.GetTransform().Position() - Player().GetTransform().Position();
+    EXPECT_GT(std::hypot(gap.x, gap.z), 6.5f) << "it backed off";
+    EXPECT_EQ(framesUnseen, 0) << "it never turned its back on the player";
+    EXPECT_LT(widestLater, 10.0f) << "after a second it faces him squarely";
+    EXPECT_GE((full - health.Health()) / 8, 5);
 }
 
 TEST_F(EnemySandboxTest, ThePlayersPistolHurtsAnEnemy) {
