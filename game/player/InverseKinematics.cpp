@@ -6,8 +6,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/player/BodyRaycast.h"
 
 namespace Korvex {
 
@@ -60,8 +60,9 @@ void InverseKinematics::FootIK() {
 bool InverseKinematics::PlaceFoot(int goal, const engine::Transform& pivot,
                                   const engine::Transform& foot) {
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(pivot.Position(), engine::Vector3::Down(), hit, m_FootRayLength,
-                                  ignoreLayer, engine::QueryTriggerInteraction::Ignore)) {
+    if (!BodyRaycast::Raycast(animator->GetTransform(), pivot.Position(), engine::Vector3::Down(),
+                              hit, m_FootRayLength, ignoreLayer,
+                              engine::QueryTriggerInteraction::Ignore)) {
         return false;
     }
     const engine::Quaternion footRotation = foot.Rotation();

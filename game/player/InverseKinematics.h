@@ -18,7 +18,8 @@ namespace Korvex {
 // in "IK Left Foot" and "IK Right Foot"; the head turns towards `lookTarget`.
 //
 // The foot rays reach as far as the leg is long (measured on the skeleton at Init) and pass
-// through the "Player" layer and through triggers, so a body never plants its feet on itself.
+// through the "Player" layer, through triggers and through every collider of the body's own
+// hierarchy (an enemy's ragdoll legs, say), so a body never plants its feet on itself.
 class InverseKinematics {
 public:
     virtual ~InverseKinematics() = default;

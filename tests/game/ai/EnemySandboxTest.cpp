@@ -180,6 +180,23 @@ TEST_F(EnemySandboxTest, AnEnemyBackingOffKeepsFacingThePlayerAndKeepsShooting) 
     EXPECT_GE((full - health.Health()) / 8, 5);
 }
 
+TEST_F(EnemySandboxTest, AnEnemysFeetStandOnTheGroundNotOnItsOwnLegs) {
+    // The area's floor has its top at the area's height; the feet goals sit offsetY (0.04)
+    // above what the foot rays find.
+    const float ground = kAreaAt.y;
+    for (AIBehaviour* enemy : Enemies()) {
+        enemy->GetComponent<engine::NavMeshAgent>()->SetSpeed(0.0f);
+    }
+    game->RunFrames(3);
+    for (AIBehaviour* enemy : Enemies()) {
+        auto* animator = enemy->GetComponent<engine::Animator>();
+        for (const auto goal : {engine::AvatarIKGoal::LeftFoot, engine::AvatarIKGoal::RightFoot}) {
+            EXPECT_NEAR(animator->GetIKPosition(goal).y, ground + 0.04f, 0.01f)
+                << enemy->GetGameObject().Name() << " foot " << static_cast<int>(goal);
+        }
+    }
+}
+
 TEST_F(EnemySandboxTest, ThePlayersPistolHurtsAnEnemy) {
     AIBehaviour& enemy = *Enemies().front();
     enemy.GetComponent<engine::NavMeshAgent>()->SetSpeed(0.0f);

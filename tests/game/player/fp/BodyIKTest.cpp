@@ -87,21 +87,23 @@ struct FootCase {
     const char* obstacle;  // placed under the left pivot; empty for none
     float lift;            // how far the body floats above its standing height
     float goalY;           // expected height of the left foot goal; NAN: not set
+    bool ownBody = false;  // the obstacle is made part of the player's own hierarchy
 };
 
 class FootPlacement : public ::testing::TestWithParam<FootCase> {};
 
-// Columns: case, what stands under the left foot, the body's lift, the goal's height. The
-// ground's top is at 0; the steps' tops at 0.3 + their place.
-INSTANTIATE_TEST_SUITE_P(Table, FootPlacement,
-                         ::testing::Values(FootCase{"ground", "", 0.0f, 0.05f},
-                                           FootCase{"a_step", "Templates/Step", 0.0f, 0.35f},
-                                           FootCase{"the_players_own_layer_is_passed",
-                                                    "Templates/PlayerStep", 0.0f, 0.05f},
-                                           FootCase{"triggers_are_passed", "Templates/TriggerStep",
-                                                    0.0f, 0.05f},
-                                           FootCase{"ground_beyond_the_leg", "", 2.0f, NAN}),
-                         [](const auto& info) { return std::string(info.param.what); });
+// Columns: case, what stands under the left foot, the body's lift, the goal's height, whether
+// it belongs to the player's own body (a leg collider, say). The ground's top is at 0; the
+// steps' tops at 0.3 + their place.
+INSTANTIATE_TEST_SUITE_P(
+    Table, FootPlacement,
+    ::testing::Values(
+        FootCase{"ground", "", 0.0f, 0.05f}, FootCase{"a_step", "Templates/Step", 0.0f, 0.35f},
+        FootCase{"the_players_own_layer_is_passed", "Templates/PlayerStep", 0.0f, 0.05f},
+        FootCase{"triggers_are_passed", "Templates/TriggerStep", 0.0f, 0.05f},
+        FootCase{"the_bodys_own_colliders_are_passed", "Templates/Step", 0.0f, 0.05f, true},
+        FootCase{"ground_beyond_the_leg", "", 2.0f, NAN}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_P(FootPlacement, TheFootGoalSitsOnWhatTheRayFindsWithinTheLeg) {
     const FootCase& c = GetParam();
@@ -111,7 +113,10 @@ TEST_P(FootPlacement, TheFootGoalSitsOnWhatTheRayFindsWithinTheLeg) {
     w.world.Controller().lockMovement = true;
     w.world.Player().GetTransform().SetPosition({0.0f, FpWorld::kStandingY + c.lift, 0.0f});
     if (*c.obstacle) {
-        w.world.Place(c.obstacle, {-0.1f, 0.0f, 0.0f});
+        engine::GameObject& obstacle = w.world.Place(c.obstacle, {-0.1f, 0.0f, 0.0f});
+        if (c.ownBody) {
+            obstacle.GetTransform().SetParent(&w.body.GetTransform(), true);
+        }
     }
     const Vector3 sentinel{99.0f, 99.0f, 99.0f};
     w.animator.SetIKPosition(AvatarIKGoal::LeftFoot, sentinel);
