@@ -1,5 +1,7 @@
 #include "game/ai/AIBehaviour.h"
 
+#include <algorithm>
+
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -96,9 +98,10 @@ void AIBehaviour::AIHandler() {
     }
 
     target = FirstVisibleTarget();
+    m_HitFacingLeft = std::max(0.0f, m_HitFacingLeft - engine::Time::DeltaTime());
     LookBehindByHit();
     const bool facesTarget = Decide();
-    HoldAgentTurning(facesTarget);
+    HoldAgentTurning(facesTarget || m_HitFacingLeft > 0.0f);
 }
 
 bool AIBehaviour::Decide() {
@@ -172,6 +175,7 @@ void AIBehaviour::LookBehindByHit() {
     const auto current = static_cast<float>(health->Health());
     if (lastHealth > current) {
         LootAt(HitOrigin(), kTurnDamping);
+        m_HitFacingLeft = kHitFacingHold;
     }
     lastHealth = current;
 }

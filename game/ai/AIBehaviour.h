@@ -24,9 +24,10 @@ namespace Korvex::AI {
 // `maxFollowDistance`; stand, turn and shoot within `shootDistance`; shoot while backing off
 // within half of it (every bound included), facing the target; beyond `maxFollowDistance` it
 // lets the target go.
-// A hurt enemy makes one damped turning step towards where the blow came from. At death the
-// agent and collider go off, the animator stops, the ragdoll bones fall under physics and the
-// object is removed `timeBeforeDestory` seconds later; that happens once.
+// A hurt enemy makes one damped turning step towards where the blow came from and keeps that
+// facing for a moment, walking on without turning to its walk. At death the agent and collider
+// go off, the animator stops, the ragdoll bones fall under physics and the object is removed
+// `timeBeforeDestory` seconds later; that happens once.
 //
 // Needs a damageable component (AIHealth) on its object; AIFieldOfView, AIAnimatorHandler, a
 // NavMeshAgent, an AudioSource and a Collider are used when there.
@@ -34,6 +35,10 @@ class AIBehaviour : public engine::Component {
 public:
     // Damping of the turning steps towards a target and towards a blow.
     static constexpr float kTurnDamping = 3.0f;
+    // Seconds a hurt enemy keeps the facing its turn towards the blow gave it before its agent
+    // may turn it towards its walk again: long enough to be seen, and to see the shooter at
+    // the next searches of its sight.
+    static constexpr float kHitFacingHold = 1.0f;
 
     float ShootDistance() const { return shootDistance; }
     void ShootDistance(float value) { shootDistance = value; }
@@ -108,6 +113,8 @@ private:
     bool c_Bool = false;
     bool m_FaultReported = false;
     bool m_HoldsAgentTurning = false;
+    // Seconds left of the facing a blow gave.
+    float m_HitFacingLeft = 0.0f;
 };
 
 }  // namespace Korvex::AI

@@ -229,6 +229,26 @@ INSTANTIATE_TEST_SUITE_P(
                       HitTurnCase{"NobodyKnown", Blow::PlainNoPlayer, {}, 9.0f}),
     [](const ::testing::TestParamInfo<HitTurnCase>& info) { return std::string(info.param.name); });
 
+TEST_F(AIBehaviourTest, AWalkingEnemysTurnTowardsTheBlowStaysUntilItWalksOnAfterASecond) {
+    AIBehaviour& enemy = range.Enemy();
+    engine::GameObject* post = engine::GameObject::Create("Post");
+    post->GetTransform().SetPosition(enemy.GetTransform().Position() + Vector3{0, 0, 50});
+    enemy._PatrolSystem().Points({&post->GetTransform()});
+    range.RunSeconds(1.0);
+    ASSERT_GT(enemy.Agent()->Velocity().Magnitude(), 1.0f) << "it walks";
+    ASSERT_NEAR(Yaw(enemy.GetTransform()), 0.0f, 0.05f) << "towards the post ahead";
+
+    // Struck from its right: one damped step of 5 % of the 90° towards the blow.
+    const Vector3 from = enemy.GetTransform().Position() + Vector3{10, 0, 0};
+    enemy.GetComponent<AIHealth>()->TakeDamageFrom(10, from);
+    range.Frame();
+    EXPECT_NEAR(Yaw(enemy.GetTransform()), 4.5f, 0.05f);
+    range.RunSeconds(0.5);
+    EXPECT_NEAR(Yaw(enemy.GetTransform()), 4.5f, 0.05f) << "its walk does not undo the turn";
+    range.RunSeconds(1.0);
+    EXPECT_NEAR(Yaw(enemy.GetTransform()), 0.0f, 0.5f) << "then it faces its walk again";
+}
+
 TEST_F(AIBehaviourTest, AnUnhurtEnemyDoesNotTurn) {
     AIBehaviour& enemy = range.Enemy({.position = {}, .agent = false});
     enemy.GetComponent<AIHealth>()->TakeDamage(0);
