@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,10 +21,11 @@ namespace Korvex::AI {
 
 // Keeps creating copies of an enemy template, one every `interval` seconds (plus one frame),
 // at random points of a rectangle or circle around itself at its own height, each with the
-// rotation `rotation` and the patrol points `patrolPoint`. Only the sign of `startTime`
-// matters: 0 or more switches spawning on at start, negative leaves it off. There is no limit
-// on the number of copies; clearing `IsSpawn` ends the routine after the copy of the wait
-// under way.
+// rotation `rotation` and the route of `patrolPoint`, each copy joining it one point further
+// on than the copy before. Only the sign of `startTime` matters: 0 or more switches spawning
+// on at start, negative leaves it off. By default there is no limit on the number of copies;
+// with `maxCopies` of 0 or more, a turn that finds that many copies still there makes none.
+// Clearing `IsSpawn` ends the routine after the copy of the wait under way.
 class AISpawnManager : public engine::Component {
 public:
     SpawnShape Shape() const { return shape; }
@@ -47,6 +50,9 @@ public:
     }
     bool IsSpawn() const { return isSpawn; }
     void IsSpawn(bool value) { isSpawn = value; }
+    // The most copies of this spawner that may exist at once; negative: no limit.
+    int32_t MaxCopies() const { return maxCopies; }
+    void MaxCopies(int32_t value) { maxCopies = value; }
 
     void Start() override;
     virtual engine::Routine Spawn(float seconds);
@@ -57,6 +63,10 @@ private:
     engine::Vector3 SpawnPoint() const;
     // One copy at a random point; null when the template could not be copied.
     engine::GameObject* SpawnOne();
+    // Fewer copies are left than the cap allows.
+    bool HasRoom();
+    // `patrolPoint` in its order, starting at its point `start` (modulo its length).
+    std::vector<engine::Ref<engine::Transform>> RouteFrom(size_t start) const;
 
     SpawnShape shape = SpawnShape::Rectangle;
     std::shared_ptr<engine::Prefab> _AI;
@@ -71,6 +81,10 @@ private:
     float startTime = -1.0f;
     std::vector<engine::Ref<engine::Transform>> patrolPoint;
     bool isSpawn = false;
+    int32_t maxCopies = -1;
+    // Copies made so far, and those of them still in the scene.
+    size_t m_Spawned = 0;
+    std::vector<engine::Ref<engine::GameObject>> m_Copies;
 };
 
 }  // namespace Korvex::AI

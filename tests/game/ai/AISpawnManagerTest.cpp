@@ -7,6 +7,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/ResourceCache.h"
 #include "game/ai/AISpawnManager.h"
+#include "game/ai/PatrolSystem.h"
 
 namespace Korvex::AI::testing {
 namespace {
@@ -104,6 +105,56 @@ TEST_F(AISpawnManagerTest, SwitchingOffDuringAWaitStillMakesThatCopyAndOnlyThat)
     spawner.IsSpawn(true);  // the routine has ended for good
     range.RunSeconds(5.0);
     EXPECT_EQ(Copies(), 1u);
+}
+
+TEST_F(AISpawnManagerTest, SuccessiveCopiesStartAtSuccessivePointsOfTheSameRoute) {
+    AISpawnManager& spawner = Spawner(0.0f, 0.5f);
+    spawner.AI(engine::Resources::Load<engine::Prefab>("Templates/Patroller"));
+    std::vector<engine::Ref<engine::Transform>> route;
+    for (int i = 0; i < 3; ++i) {
+        route.emplace_back(&engine::GameObject::Create("Post")->GetTransform());
+    }
+    spawner.PatrolPoint(route);
+    range.RunSeconds(3.4);  // six copies, each started
+    const auto copies = engine::FindObjectsOfType<AIBehaviour>();
+    ASSERT_EQ(copies.size(), 6u);
+    for (size_t k = 0; k < copies.size(); ++k) {
+        const PatrolSystem& patrol = copies[k]->_PatrolSystem();
+        ASSERT_EQ(patrol.Points().size(), 3u);
+        EXPECT_EQ(patrol.Points()[static_cast<size_t>(patrol.Point())].Get(), route[k % 3].Get())
+            << "copy " << k << " heads first for point " << k % 3;
+        // The route itself, in its order, from wherever the copy joins it.
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(patrol.Points()[(static_cast<size_t>(patrol.Point()) + i) % 3].Get(),
+                      route[(k + i) % 3].Get());
+        }
+    }
+}
+
+TEST_F(AISpawnManagerTest, ByDefaultThereIsNoLimitAndACapCountsTheCopiesThatAreLeft) {
+    AISpawnManager& unlimited = Spawner(0.0f, 0.0f);
+    EXPECT_LT(unlimited.MaxCopies(), 0) << "no limit unless the content sets one";
+    range.RunFrames(40);
+    EXPECT_GE(Copies(), 15u);
+    for (AIBehaviour* copy : engine::FindObjectsOfType<AIBehaviour>()) {
+        engine::Destroy(copy->GetGameObject());
+    }
+    engine::Destroy(unlimited.GetGameObject());
+    range.Frame();
+    ASSERT_EQ(Copies(), 0u);
+
+    AISpawnManager& capped = Spawner(0.0f, 0.5f);
+    capped.MaxCopies(2);
+    range.RunSeconds(10.0);
+    EXPECT_EQ(Copies(), 2u);
+    // One is removed (killed and cleared away): a place is free for the next copy.
+    engine::Destroy(engine::FindObjectsOfType<AIBehaviour>().front()->GetGameObject());
+    range.Frame();
+    EXPECT_EQ(Copies(), 1u);
+    range.RunSeconds(1.0);
+    EXPECT_EQ(Copies(), 2u);
+    range.RunSeconds(10.0);
+    EXPECT_EQ(Copies(), 2u);
 }
 
 }  // namespace

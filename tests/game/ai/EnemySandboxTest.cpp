@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +21,7 @@
 #include "game/ai/AIBehaviour.h"
 #include "game/ai/AIFieldOfView.h"
 #include "game/ai/AIHealth.h"
+#include "game/ai/AISpawnManager.h"
 #include "game/player/PlayerHealth.h"
 #include "support/GameHarness.h"
 
@@ -86,6 +89,29 @@ TEST_F(EnemySandboxTest, TheSpawnerAddsAnEnemyEveryThirtySeconds) {
     ASSERT_EQ(Enemies().size(), 4u);
     AIBehaviour* copy = Enemies().back();
     EXPECT_EQ(copy->_PatrolSystem().Points().size(), 4u);
+}
+
+TEST_F(EnemySandboxTest, TheSpawnerStopsAtItsCapAndItsCopiesSpreadOverTheRoute) {
+    auto* spawner = engine::FindObjectOfType<AISpawnManager>();
+    ASSERT_NE(spawner, nullptr);
+    const int32_t cap = spawner->MaxCopies();
+    ASSERT_GT(cap, 0) << "the sandbox's spawner has a cap";
+    ASSERT_LE(cap, 8) << "small enough for the frame to stay cheap";
+    game->RunSeconds(30.0 * (cap + 3) + 1.0);
+    const auto enemies = Enemies();
+    EXPECT_EQ(enemies.size(), 3u + static_cast<size_t>(cap));
+    // The copies' first points: successive points of the spawner's route.
+    std::vector<const engine::Transform*> firsts;
+    for (AIBehaviour* e : enemies) {
+        if (e->GetGameObject().Name().find("Clone") != std::string::npos) {
+            firsts.push_back(e->_PatrolSystem().Points()[0].Get());
+        }
+    }
+    ASSERT_EQ(firsts.size(), static_cast<size_t>(cap));
+    const auto& route = spawner->PatrolPoint();
+    for (size_t k = 0; k < firsts.size(); ++k) {
+        EXPECT_EQ(firsts[k], route[k % route.size()].Get()) << "copy " << k;
+    }
 }
 
 TEST_F(EnemySandboxTest, ItsOwnBodyNeverBlocksAnEnemysSight) {
