@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "game/player/FPController.h"
+#include "game/player/RigidbodyFirstPersonController.h"
 
 namespace Korvex {
 
@@ -29,9 +30,17 @@ void PlayerHealth::Start() {
         engine::Camera* camera = controller->m_Camera.Get();
         killCam.Init(camera ? &camera->GetTransform() : nullptr, characterController.Get());
         m_Ready = true;
+    } else if (auto* body = GetComponent<RigidbodyFirstPersonController>()) {
+        // The rigid-body player has no character collider to switch off while dead.
+        m_RigidbodyBody = body;
+        engine::Camera* camera = body->cam.Get();
+        killCam.Init(camera ? &camera->GetTransform() : nullptr, nullptr);
+        m_Ready = true;
     } else {
         engine::Log::Error(engine::Format("PlayerHealth on '{0}' needs an FPController and a "
-                                          "CharacterController on its object; it only takes damage",
+                                          "CharacterController, or a "
+                                          "RigidbodyFirstPersonController, on its object; it only "
+                                          "takes damage",
                                           GetGameObject().Name()),
                            this);
     }
@@ -39,14 +48,24 @@ void PlayerHealth::Start() {
 }
 
 void PlayerHealth::Update() {
-    if (!m_Ready || !controller) {
+    if (!m_Ready || (!controller && !m_RigidbodyBody)) {
         return;
     }
     HealthHandler();
     DamageScreenHandler();
     if (health > 0) {
         HealthRegeneration();
-        FallDamage(characterController && characterController->IsGrounded());
+        FallDamage(m_RigidbodyBody ? m_RigidbodyBody->Grounded()
+                                   : characterController && characterController->IsGrounded());
+    }
+}
+
+void PlayerHealth::LockMovement(bool locked) {
+    if (m_RigidbodyBody) {
+        // Switched off, the rigid-body controller neither looks nor pushes the body.
+        m_RigidbodyBody->SetEnabled(!locked);
+    } else if (controller) {
+        controller->lockMovement = locked;
     }
 }
 
@@ -62,12 +81,12 @@ void PlayerHealth::HealthHandler() {
     if (health <= 0) {
         // Every frame while dead, so the death event's listeners hear it every frame.
         OnDead();
-        controller->lockMovement = true;
+        LockMovement(true);
         killCam.Play();
         isStarting = true;
     } else if (isStarting) {
         killCam.Reset();
-        controller->lockMovement = false;
+        LockMovement(false);
         isStarting = false;
         // A respawn puts the body down wherever the spawn point is: that is no fall, so the
         // height reached before death is forgotten.

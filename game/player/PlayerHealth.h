@@ -21,14 +21,16 @@ class TypeRegistry;
 namespace Korvex {
 
 class FPController;
+class RigidbodyFirstPersonController;
 
-// The player's hit points, next to its FPController. Each frame it tints the damage image by
-// the missing health, regenerates after a quiet period, charges fall damage by height bands,
-// and while dead locks the controller and runs the kill camera; when health is positive again
-// the death view is undone once.
+// The player's hit points, next to its FPController (or the other player body, a
+// RigidbodyFirstPersonController). Each frame it tints the damage image by the missing health,
+// regenerates after a quiet period, charges fall damage by height bands, and while dead locks
+// the controller and runs the kill camera; when health is positive again the death view is
+// undone once.
 //
-// Without an FPController or a CharacterController on its object it reports the fault once at
-// start-up and skips its per-frame work; damage is still taken.
+// Without either body on its object it reports the fault once at start-up and skips its
+// per-frame work; damage is still taken.
 class PlayerHealth : public engine::Component, public IHealth {
 public:
     int32_t Health() const override { return health; }
@@ -58,6 +60,10 @@ public:
     static void Register(engine::TypeRegistry& registry);
 
 private:
+    // Stops or frees the body's movement and look: the controller's lock, or for the
+    // rigid-body player its controller switched off.
+    void LockMovement(bool locked);
+
     int32_t health = 0;
     int32_t maxHealth = 0;
     int32_t startHealth = 0;
@@ -69,6 +75,8 @@ private:
     RegenirationSettings regenerationSettings;
     engine::Ref<FPController> controller;
     engine::Ref<engine::CharacterController> characterController;
+    // The rigid-body player, when this is its health.
+    engine::Ref<RigidbodyFirstPersonController> m_RigidbodyBody;
     // Highest height reached in the air since the last fall damage.
     float lastHeightPosition = 0.0f;
     // Dead: the next live frame undoes the death view.

@@ -23,6 +23,7 @@
 #include "game/ai/AIHealth.h"
 #include "game/ai/AISpawnManager.h"
 #include "game/player/PlayerHealth.h"
+#include "game/weapons/IHealth.h"
 #include "support/GameHarness.h"
 
 namespace Korvex::AI::testing {
@@ -221,6 +222,37 @@ TEST_F(EnemySandboxTest, AnEnemysFeetStandOnTheGroundNotOnItsOwnLegs) {
                 << enemy->GetGameObject().Name() << " foot " << static_cast<int>(goal);
         }
     }
+}
+
+TEST_F(EnemySandboxTest, TheRigidBodyPlayerIsSeenAndShotLikeTheOther) {
+    // The tester swaps to the rigid-body player with B.
+    engine::GameObject& walker = Player();
+    game->Device().KeyDown(engine::KeyCode::B);
+    game->Frame();
+    game->Device().KeyUp(engine::KeyCode::B);
+    game->Frame();
+    engine::GameObject* body = engine::GameObject::Find("Rigidbody Player");
+    ASSERT_NE(body, nullptr);
+    ASSERT_TRUE(body->ActiveInHierarchy());
+    ASSERT_FALSE(walker.ActiveInHierarchy());
+    IHealth* health = body->GetComponent<IHealth>();
+    ASSERT_NE(health, nullptr) << "a body that can be hurt";
+    const int32_t full = health->Health();
+    ASSERT_GT(full, 0);
+
+    AIBehaviour& enemy = *Enemies().front();
+    enemy.GetComponent<engine::NavMeshAgent>()->SetSpeed(0.0f);
+    const engine::Transform& e = enemy.GetTransform();
+    body->GetTransform().SetPosition(e.Position() + e.Forward() * 9.0f + Vector3{0, 0.9f, 0});
+    engine::Physics::SyncTransforms();
+    ASSERT_TRUE(game->Scene().RunUntil([&] { return enemy.Target() == &body->GetTransform(); }, 60))
+        << "the enemy sees the rigid-body player within a few searches";
+    game->RunSeconds(2.0);
+    EXPECT_LT(health->Health(), full) << "and shoots him";
+    EXPECT_EQ(game->Log().CountOf(engine::LogLevel::Error), 0)
+        << (game->Log().Messages(engine::LogLevel::Error).empty()
+                ? ""
+                : game->Log().Messages(engine::LogLevel::Error)[0]);
 }
 
 TEST_F(EnemySandboxTest, ThePlayersPistolHurtsAnEnemy) {

@@ -18,8 +18,10 @@
 #include "game/input/InputConfiguration.h"
 #include "game/input/InputManager.h"
 #include "game/player/KdHeadBob.h"
+#include "game/player/PlayerHealth.h"
 #include "game/player/RigidbodyControllerTypes.h"
 #include "game/player/RigidbodyFirstPersonController.h"
+#include "game/weapons/IHealth.h"
 #include "support/GameHarness.h"
 
 namespace Korvex {
@@ -140,6 +142,48 @@ TEST_F(ShippedRigidbodyPlayer, PlacedInTheSandboxSharesItsInputRigAndStandsOnIts
     auto* controller = player.GetComponent<RigidbodyFirstPersonController>();
     EXPECT_TRUE(controller->Grounded());
     EXPECT_NEAR(player.GetTransform().Position().y, 0.9f, 0.05f);
+}
+
+TEST_F(ShippedRigidbodyPlayer, ItCanBeHurtAndDeadItStandsStillUntilItsHealthComesBack) {
+    engine::GameObject* ground = engine::GameObject::Create("Ground");
+    auto* box = ground->AddComponent<engine::BoxCollider>();
+    box->SetSize({100.0f, 1.0f, 100.0f});
+    box->SetCenter({0.0f, -0.5f, 0.0f});
+    engine::GameObject& player = Spawn({0.0f, 0.9f, 0.0f});
+    game.RunFrames(30);
+    auto* health = player.GetComponent<PlayerHealth>();
+    ASSERT_NE(health, nullptr);
+    EXPECT_EQ(player.GetComponent<IHealth>(), static_cast<IHealth*>(health));
+    ASSERT_TRUE(health->IsAlive());
+    const int32_t full = health->Health();
+
+    health->TakeDamage(full - 10);
+    EXPECT_EQ(health->Health(), 10);
+    EXPECT_TRUE(health->IsAlive());
+    health->TakeDamage(10);
+    EXPECT_FALSE(health->IsAlive());
+    game.Frame();
+
+    // Dead: W moves nothing.
+    const Vector3 at = player.GetTransform().Position();
+    game.Device().KeyDown(KeyCode::W);
+    game.RunFrames(50);
+    EXPECT_LT(Vector3::Distance(player.GetTransform().Position(), at), 0.05f);
+    engine::Transform* killCam = player.GetTransform().Find("KillCam");
+    ASSERT_NE(killCam, nullptr);
+    engine::GameObject& eye =
+        player.GetComponent<RigidbodyFirstPersonController>()->cam->GetGameObject();
+    EXPECT_TRUE(killCam->GetGameObject().ActiveSelf()) << "the kill camera shows the death";
+    EXPECT_FALSE(eye.ActiveSelf());
+
+    // Alive again (a respawn gives the health back): W walks.
+    health->Health(full);
+    game.RunFrames(50);
+    EXPECT_GT(player.GetTransform().Position().z, at.z + 2.0f);
+    EXPECT_FALSE(killCam->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(eye.ActiveSelf());
+    game.Device().KeyUp(KeyCode::W);
+    EXPECT_EQ(Problems(), 0);
 }
 
 }  // namespace
