@@ -42,23 +42,30 @@ std::string State(const std::string& output) {
 constexpr int kBudget[16][2] = {{0, 0}, {5, 3},  {6, 4}, {4, 2}, {10, 7}, {9, 7}, {5, 3},  {30, 24},
                                 {6, 4}, {12, 8}, {7, 5}, {7, 5}, {6, 4},  {9, 7}, {10, 8}, {7, 5}};
 
-TEST(Autoplay, CompletesEveryLevelWithinItsBudget) {
-    TempDir data;
-    const Outcome run = Launch("--headless --autoplay --levels 1-15 --seed 1 --data-dir '" +
-                               data.Path().string() + "'");
+// A run that played all fifteen levels to completion within their budgets, without a continue.
+std::vector<Line> ExpectEveryLevelCompleteWithinBudget(const Outcome& run) {
     EXPECT_EQ(run.exitCode, 0) << run.output.substr(
         run.output.size() > 4000 ? run.output.size() - 4000 : 0);
     const std::vector<Line> levels = Levels(run.output);
-    ASSERT_EQ(levels.size(), 15u) << run.output.substr(0, 4000);
-    for (int i = 0; i < 15; ++i) {
-        const Line& l = levels[static_cast<size_t>(i)];
+    EXPECT_EQ(levels.size(), 15u) << run.output.substr(0, 4000);
+    for (size_t i = 0; i < levels.size() && i < 15; ++i) {
+        const Line& l = levels[i];
         SCOPED_TRACE("level " + std::to_string(i + 1));
-        EXPECT_EQ(l.level, i + 1);
+        EXPECT_EQ(l.level, static_cast<int>(i) + 1);
         EXPECT_EQ(l.result, "complete");
         EXPECT_EQ(l.targets, kBudget[i + 1][1]);
         EXPECT_LE(l.bullets, kBudget[i + 1][0]);
         EXPECT_EQ(l.continues, 0);
-        EXPECT_EQ(l.misses, l.bullets - l.targets);
+    }
+    return levels;
+}
+
+TEST(Autoplay, CompletesEveryLevelWithinItsBudget) {
+    TempDir data;
+    const Outcome run = Launch("--headless --autoplay --levels 1-15 --seed 1 --data-dir '" +
+                               data.Path().string() + "'");
+    for (const Line& l : ExpectEveryLevelCompleteWithinBudget(run)) {
+        EXPECT_EQ(l.misses, l.bullets - l.targets) << "level " << l.level;
     }
     EXPECT_NE(run.output.find(" 0 errors"), std::string::npos);
 }
@@ -72,19 +79,8 @@ TEST(Autoplay, CompletesEveryLevelByTouchAlone) {
     const Outcome run =
         Launch("--headless --autoplay --touch-only --levels 1-15 --seed 1 --record '" + file +
                "' --data-dir '" + (dir / "data").string() + "'");
-    EXPECT_EQ(run.exitCode, 0) << run.output.substr(
-        run.output.size() > 4000 ? run.output.size() - 4000 : 0);
-    const std::vector<Line> levels = Levels(run.output);
-    ASSERT_EQ(levels.size(), 15u) << run.output.substr(0, 4000);
-    for (int i = 0; i < 15; ++i) {
-        const Line& l = levels[static_cast<size_t>(i)];
-        SCOPED_TRACE("level " + std::to_string(i + 1));
-        EXPECT_EQ(l.level, i + 1);
-        EXPECT_EQ(l.result, "complete");
-        EXPECT_EQ(l.targets, kBudget[i + 1][1]);
-        EXPECT_LE(l.bullets, kBudget[i + 1][0]);
-        EXPECT_EQ(l.continues, 0);
-    }
+    const std::vector<Line> levels = ExpectEveryLevelCompleteWithinBudget(run);
+    ASSERT_EQ(levels.size(), 15u);
     EXPECT_GT(levels[6].bullets, 12);
 
     Recording recording;
