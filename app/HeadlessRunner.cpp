@@ -7,7 +7,7 @@
 #include <iterator>
 #include <map>
 
-#include "AutoPlayer.h"
+#include "RunSession.h"
 #include "engine/core/ContentCheck.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Log.h"
@@ -16,12 +16,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/device/DeviceInput.h"
-#include "engine/device/InputRecording.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/services/CalendarClock.h"
-#include "engine/services/DateTime.h"
-#include "engine/services/Reachability.h"
 
 namespace range {
 
@@ -53,17 +49,9 @@ void RunDigest::Add(std::string_view bytes) {
 
 int RunHeadless(const LaunchOptions& given) {
     LaunchOptions options = given;
-    engine::Recording replay;
-    if (!options.replay.empty()) {
-        std::string error;
-        if (!engine::Recording::Read(options.replay, replay, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 2;
-        }
-        options.seed = replay.seed;
-        if (options.scene.empty()) {
-            options.scene = replay.scene;
-        }
+    RunSession session;
+    if (!session.ReadReplay(options)) {
+        return 2;
     }
     engine::CaptureLogSink log;
     RegisterAllTypes();
@@ -83,28 +71,7 @@ int RunHeadless(const LaunchOptions& given) {
         return 2;
     }
     InstallModules(rt, true);
-    // Dates follow the simulated clock from a start instant: now, or the recording's.
-    std::map<std::string, std::string> context;
-    int64_t calendarStart = engine::DateTime::UtcNow().UtcTicks();
-    int64_t localOffset = engine::DateTime::LocalOffsetSeconds(calendarStart);
-    if (!options.replay.empty()) {
-        try {
-            calendarStart = std::stoll(replay.context.at("calendarStart"));
-            localOffset = std::stoll(replay.context.at("localOffset"));
-        } catch (const std::exception&) {
-            // A recording made without them: today's date, as a fresh run would have.
-        }
-        if (replay.context.count("online") && replay.context.at("online") == "1") {
-            engine::Reachability::SetOverride(
-                engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        }
-    }
-    rt.AddModule(std::make_unique<engine::SimulatedCalendar>(calendarStart, localOffset));
-    context["calendarStart"] = std::to_string(calendarStart);
-    context["localOffset"] = std::to_string(localOffset);
-    if (options.autoplay) {
-        context["online"] = "1";
-    }
+    session.SetUpWorld(rt, options);
 
     int index = 0;
     if (!options.scene.empty()) {
@@ -119,56 +86,15 @@ int RunHeadless(const LaunchOptions& given) {
         return 1;
     }
     engine::DeviceInput& device = *rt.GetModule<engine::DeviceInput>();
-    std::unique_ptr<engine::InputRecorder> recorder;
-    std::unique_ptr<engine::InputReplayer> replayer;
-    if (!options.record.empty()) {
-        recorder = std::make_unique<engine::InputRecorder>(
-            options.record, options.seed, rt.Scenes().Active().name, rt.App(), device, context);
-        if (!recorder->Ok()) {
-            engine::Log::Error(
-                engine::Format("Cannot write the recording '{0}'", options.record.string()));
-            return 2;
-        }
-    }
-    if (!options.replay.empty()) {
-        replayer = std::make_unique<engine::InputReplayer>(std::move(replay), rt.App());
-        device.AddSource(replayer.get());
-        options.frames = static_cast<int>(replayer->FrameCount());
-    }
-    if (recorder) {
-        device.AddSource(recorder.get());
-    }
-    std::unique_ptr<AutoPlayer> player;
-    if (options.autoplay) {
-        player = StartAutoplay(
-            rt, device,
-            AutoplayOptions{options.firstLevel, options.lastLevel, options.takeContinues,
-                            options.missShots, options.touchOnly});
-        if (!options.framesGiven) {
-            // Fifteen levels with every continue take well under an hour of game time.
-            options.frames = 60 * 60 * 60;
-        }
+    if (const int code = session.StartInput(rt, device, options); code != 0) {
+        return code;
     }
     int frames = 0;
-    while (frames < options.frames && !rt.App().quitRequested) {
-        if (player && !player->BeforeFrame()) {
-            break;
-        }
-        if (replayer) {
-            sim->Set(replayer->FrameTime(static_cast<size_t>(frames)));
-        } else {
-            const int fps = rt.App().targetFrameRate > 0 ? rt.App().targetFrameRate : 60;
-            sim->Advance(1.0 / fps);
-        }
-        rt.Tick();
+    while (frames < session.FrameCount() && !rt.App().quitRequested &&
+           session.Step(rt, *sim, frames)) {
         ++frames;
     }
-    if (recorder) {
-        device.RemoveSource(recorder.get());
-    }
-    if (replayer) {
-        device.RemoveSource(replayer.get());
-    }
+    session.Finish(device);
     rt.Store().Flush();
     RunDigest digest;
     for (const engine::LogEntry& e : log.Entries()) {

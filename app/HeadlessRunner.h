@@ -20,6 +20,10 @@ struct LaunchOptions {
     std::filesystem::path screenshot;
     // Frames of a screenshot run (simulated clock, 1/60 s each); the last one is written.
     int screenshotFrames = 10;
+    // Above 0: `screenshot` is a folder, and every this many frames a picture goes into it.
+    int screenshotEvery = 0;
+    // Whether --size was given (a replay is otherwise pictured at the size it was recorded).
+    bool sizeGiven = false;
     // Write the session's seed and device input here, frame by frame.
     std::filesystem::path record;
     // Play such a file back instead of reading the devices; its seed and scene are used.

@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "AutoPlayer.h"
 #include "EngineSetup.h"
+#include "RunSession.h"
 #include "WindowedGame.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -107,31 +109,106 @@ int RunWindowed(const LaunchOptions& options) {
     return engine::Log::Count(engine::LogLevel::Error) == 0 ? 0 : 1;
 }
 
-int RunScreenshot(const LaunchOptions& options) {
+namespace {
+
+// The picture of frame `frame` in a folder of pictures: frame-000120.png.
+std::filesystem::path FramePicture(const std::filesystem::path& folder, int frame) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "frame-%06d.png", frame);
+    return folder / name;
+}
+
+bool SavePicture(const engine::gl::GlRenderer& renderer, const std::filesystem::path& file) {
+    std::string error;
+    if (!renderer.SavePng(file, error)) {
+        std::fprintf(stderr, "screenshot: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunScreenshot(const LaunchOptions& given) {
+    LaunchOptions options = given;
+    options.frames = options.screenshotFrames < 1 ? 1 : options.screenshotFrames;
+    RunSession session;
+    if (!session.ReadReplay(options)) {
+        return 2;
+    }
+    // The recorded touches are screen pixels: only the recorded size puts them where they were.
+    if (int w = 0, h = 0; session.RecordedSize(w, h)) {
+        if (options.sizeGiven && (w != options.width || h != options.height)) {
+            std::fprintf(stderr,
+                         "--size: the recording '%s' was made at %dx%d and is pictured at that "
+                         "size, not at %dx%d\n",
+                         options.replay.string().c_str(), w, h, options.width, options.height);
+            return 2;
+        }
+        options.width = w;
+        options.height = h;
+    }
+    const bool folder = options.screenshotEvery > 0;
+    if (folder) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.screenshot, ec);
+        if (!std::filesystem::is_directory(options.screenshot)) {
+            std::fprintf(stderr,
+                         "--screenshot: '%s' is not a folder the pictures of --screenshot-every "
+                         "can go in\n",
+                         options.screenshot.string().c_str());
+            return 2;
+        }
+    }
     if (!DisplayAvailable()) {
         // No X server: SDL's offscreen driver still gives a GL context.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
     WindowedGame game;
-    if (const int code = StartWindowedGame(game, options, true, true); code != 0) {
+    WindowedStart start;
+    start.simulated = true;
+    start.hidden = true;
+    // The run's input is the replay's or the autoplay player's; the window adds none.
+    start.windowInput = false;
+    start.beforeScene = [&](engine::Runtime& rt) {
+        session.SetUpWorld(rt, options);
+    };
+    if (const int code = StartWindowedGame(game, options, start); code != 0) {
         return code;
     }
     engine::Runtime& rt = *game.runtime;
-    const int frames = options.screenshotFrames < 1 ? 1 : options.screenshotFrames;
-    for (int i = 0; i < frames; ++i) {
-        const int fps = rt.App().targetFrameRate > 0 ? rt.App().targetFrameRate : 60;
-        game.simulated->Advance(1.0 / fps);
-        rt.Tick();
-        game.window->Swap();
+    engine::DeviceInput& device = *rt.GetModule<engine::DeviceInput>();
+    if (const int code = session.StartInput(rt, device, options); code != 0) {
+        return code;
     }
-    std::string error;
-    if (!game.renderer->SavePng(options.screenshot, error)) {
-        std::fprintf(stderr, "screenshot: %s\n", error.c_str());
+    int frames = 0;
+    int pictures = 0;
+    while (frames < session.FrameCount() && !rt.App().quitRequested &&
+           session.Step(rt, *game.simulated, frames)) {
+        ++frames;
+        game.window->Swap();
+        if (folder && frames % options.screenshotEvery == 0) {
+            if (!SavePicture(*game.renderer, FramePicture(options.screenshot, frames))) {
+                return 1;
+            }
+            ++pictures;
+        }
+    }
+    session.Finish(device);
+    if (!folder && !SavePicture(*game.renderer, options.screenshot)) {
         return 1;
     }
-    std::printf("screenshot: %s (%dx%d, %d frames, scene %s, %s)\n",
-                options.screenshot.string().c_str(), rt.App().screenWidth, rt.App().screenHeight,
-                frames, rt.Scenes().Active().name.c_str(), game.renderer->DeviceName().c_str());
+    if (folder) {
+        std::printf("screenshots: %d in %s (%dx%d, every %d of %d frames, scene %s, %s)\n",
+                    pictures, options.screenshot.string().c_str(), rt.App().screenWidth,
+                    rt.App().screenHeight, options.screenshotEvery, frames,
+                    rt.Scenes().Active().name.c_str(), game.renderer->DeviceName().c_str());
+    } else {
+        std::printf("screenshot: %s (%dx%d, %d frames, scene %s, %s)\n",
+                    options.screenshot.string().c_str(), rt.App().screenWidth,
+                    rt.App().screenHeight, frames, rt.Scenes().Active().name.c_str(),
+                    game.renderer->DeviceName().c_str());
+    }
     return engine::Log::Count(engine::LogLevel::Error) == 0 ? 0 : 1;
 }
 

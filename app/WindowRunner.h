@@ -11,9 +11,12 @@ bool DisplayAvailable();
 // no window could be opened (the reason is printed).
 int RunWindowed(const LaunchOptions& options);
 
-// Renders `options.screenshotFrames` frames of the start scene on the simulated clock into a
-// window of `options.width` × `options.height` (offscreen when there is no display) and
-// writes the last frame to `options.screenshot` as a PNG.
+// Renders a run on the simulated clock into a hidden window of `options.width` ×
+// `options.height` (offscreen when there is no display): `options.screenshotFrames` frames of
+// the start scene, of a replay (its length unless frames are given) or of the autoplay
+// player's play (until it is done unless frames are given). Writes the last frame to
+// `options.screenshot` as a PNG, or with `options.screenshotEvery` every so many frames into
+// that folder.
 int RunScreenshot(const LaunchOptions& options);
 
 }  // namespace range

@@ -50,12 +50,21 @@ WindowedGame::~WindowedGame() {
 
 int StartWindowedGame(WindowedGame& game, const LaunchOptions& options, bool simulated, bool hidden,
                       engine::Recording* replay) {
+    WindowedStart start;
+    start.simulated = simulated;
+    start.hidden = hidden;
+    start.replay = replay;
+    return StartWindowedGame(game, options, start);
+}
+
+int StartWindowedGame(WindowedGame& game, const LaunchOptions& options,
+                      const WindowedStart& start) {
     QuietSdl();
     engine::WindowOptions wo;
     wo.width = options.width;
     wo.height = options.height;
     wo.fullscreen = options.fullscreen;
-    wo.hidden = hidden;
+    wo.hidden = start.hidden;
     std::string error;
     game.window = engine::SdlWindow::Create(wo, error);
     if (!game.window) {
@@ -67,7 +76,7 @@ int StartWindowedGame(WindowedGame& game, const LaunchOptions& options, bool sim
     ro.contentDir = options.contentDir;
     ro.dataDir = options.dataDir;
     ro.seed = options.seed;
-    if (simulated) {
+    if (start.simulated) {
         auto clock = std::make_unique<engine::SimulatedClock>();
         game.simulated = clock.get();
         ro.clock = std::move(clock);
@@ -84,10 +93,10 @@ int StartWindowedGame(WindowedGame& game, const LaunchOptions& options, bool sim
     game.pump = std::make_unique<engine::SdlEventPump>(rt.App(), game.window.get());
     InstallModules(rt, false);
     engine::DeviceInput& device = *rt.GetModule<engine::DeviceInput>();
-    if (replay) {
-        game.replayer = std::make_unique<engine::InputReplayer>(std::move(*replay), rt.App());
+    if (start.replay) {
+        game.replayer = std::make_unique<engine::InputReplayer>(std::move(*start.replay), rt.App());
         device.AddSource(game.replayer.get());
-    } else {
+    } else if (start.windowInput) {
         device.AddSource(game.pump.get());
     }
     auto renderer = std::make_unique<engine::gl::GlRenderer>(rt.GetWorld());
@@ -107,10 +116,13 @@ int StartWindowedGame(WindowedGame& game, const LaunchOptions& options, bool sim
             return 2;
         }
     }
+    if (start.beforeScene) {
+        start.beforeScene(rt);
+    }
     if (!rt.Scenes().LoadNow(index)) {
         return 1;
     }
-    if (!options.record.empty()) {
+    if (start.windowInput && !options.record.empty()) {
         game.recorder = std::make_unique<engine::InputRecorder>(
             options.record, options.seed, rt.Scenes().Active().name, rt.App(), device);
         if (!game.recorder->Ok()) {

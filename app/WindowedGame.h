@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "HeadlessRunner.h"
@@ -36,10 +37,27 @@ struct WindowedGame {
     WindowedGame& operator=(const WindowedGame&) = delete;
 };
 
-// Opens the window and starts the game in it on the start scene: on the simulated clock when
-// `simulated` (screenshots, replays), hidden when `hidden`, fed by `replay` instead of the
-// devices when given. Returns 0, or the exit code with the problem printed: 3 when no window
-// or GL context could be had, 2 for bad settings or options, 1 when the scene did not load.
+// How StartWindowedGame starts the game.
+struct WindowedStart {
+    // On the simulated clock (screenshots, replays), else the real one.
+    bool simulated = false;
+    bool hidden = false;
+    // Fed by this recording instead of the devices.
+    engine::Recording* replay = nullptr;
+    // False: the window's events are no input, and nothing is recorded here (a scripted run
+    // brings its own input and recorder).
+    bool windowInput = true;
+    // Runs once the modules are in, before the start scene loads.
+    std::function<void(engine::Runtime&)> beforeScene;
+};
+
+// Opens the window and starts the game in it on the start scene. Returns 0, or the exit code
+// with the problem printed: 3 when no window or GL context could be had, 2 for bad settings or
+// options, 1 when the scene did not load.
+int StartWindowedGame(WindowedGame& game, const LaunchOptions& options, const WindowedStart& start);
+
+// The same: on the simulated clock when `simulated`, hidden when `hidden`, fed by `replay`
+// instead of the devices when given.
 int StartWindowedGame(WindowedGame& game, const LaunchOptions& options, bool simulated, bool hidden,
                       engine::Recording* replay = nullptr);
 

@@ -57,8 +57,11 @@ int main(int argc, char** argv) {
     std::string screenshot;
     std::string size;
     cli.add_option("--screenshot", screenshot,
-                   "Render --frames frames (default 10) on the simulated clock and write the last "
-                   "one to this PNG file");
+                   "Render --frames frames (default 10; with --autoplay or --replay, the whole "
+                   "run) on the simulated clock and write the last one to this PNG file");
+    cli.add_option("--screenshot-every", options.screenshotEvery,
+                   "With --screenshot FOLDER: write every N-th frame into the folder")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--size", size, "Window size WxH (default 1280x720)");
     cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 toggles)");
     std::string record;
@@ -93,6 +96,11 @@ int main(int argc, char** argv) {
         }
         options.width = w;
         options.height = h;
+        options.sizeGiven = true;
+    }
+    if (options.screenshotEvery > 0 && screenshot.empty()) {
+        std::fprintf(stderr, "--screenshot-every: needs --screenshot FOLDER for its pictures\n");
+        return 2;
     }
 
     options.framesGiven = cli.count("--frames") > 0;
