@@ -130,6 +130,14 @@ void Ui_Man::Start() {
     Show(NoInternet_pop, false);
     Show(LevelComplate_pop, false);
 
+    if (shooterStatus) {
+        shooterStatus->SetActive(false);
+    }
+    // The weapon box names the gun in hand from the start, not only after a switch.
+    if (igun >= 0 && static_cast<size_t>(igun) < gun_list.size()) {
+        ShowGun(static_cast<size_t>(igun));
+    }
+
     LoadLevel();
 
     if (Level_info* info = engine::FindObjectOfType<Level_info>()) {
@@ -485,14 +493,21 @@ void Ui_Man::gun_change() {
         if (gun_list[i]) {
             gun_list[i]->SetActive(current);
         }
-        if (current && i < img_list.size()) {
-            const std::shared_ptr<engine::Texture>& picture = img_list[i];
-            if (Main_gun) {
-                Main_gun->SetSprite(picture);
-            }
-            SetText(gun_name, picture ? picture->Name() : std::string());
+        if (current) {
+            ShowGun(i);
         }
     }
+}
+
+void Ui_Man::ShowGun(size_t index) {
+    if (index >= img_list.size()) {
+        return;
+    }
+    const std::shared_ptr<engine::Texture>& picture = img_list[index];
+    if (Main_gun) {
+        Main_gun->SetSprite(picture);
+    }
+    SetText(gun_name, picture ? picture->Name() : std::string());
 }
 
 void Ui_Man::fire() {
@@ -567,6 +582,7 @@ void Ui_Man::Register(engine::TypeRegistry& registry) {
         .Field("lf", &Ui_Man::lf)
         .Field("temp_levelc", &Ui_Man::temp_levelc)
         .Field("l_c", &Ui_Man::l_c)
+        .Field("shooterStatus", &Ui_Man::shooterStatus)
         .Operation("LoadLevel", &Ui_Man::LoadLevel)
         .Operation("Level_clear", &Ui_Man::Level_clear)
         .Operation("level_pause", &Ui_Man::level_pause)

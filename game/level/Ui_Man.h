@@ -75,6 +75,10 @@ public:
     int32_t lf = 0;
     bool temp_levelc = false;
     int32_t l_c = 0;
+    // The shooter layer's own status panel (health, magazine and spare rounds), hidden while a
+    // level runs: in a range the bullets are the level's budget, and its read-out says so.
+    // May be empty.
+    engine::Ref<engine::GameObject> shooterStatus;
 
     void Start() override;
     void Update() override;
@@ -112,6 +116,8 @@ public:
 
 private:
     bool CountdownReadsTimeUp();
+    // Puts gun `index`'s picture and name in the weapon box.
+    void ShowGun(size_t index);
 
     // The selected level has no template; the briefing's OK leads home.
     bool m_levelMissing = false;
