@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/device/Input.h"
+#include "engine/ui/DrawnParts.h"
 #include "engine/ui/Overlay.h"
 
 namespace range {
@@ -57,10 +59,37 @@ void ShowFps::Update() {
     }
 }
 
+engine::Rect ShowFps::LabelRect() {
+    // Sized for a 720-line screen and grown with taller ones, so that it reads the same on a
+    // phone's dense screen as in a desktop window.
+    const float scale = std::max(1.0f, static_cast<float>(engine::Screen::Height()) / 720.0f);
+    engine::Rect rect{10.0f * scale, 10.0f * scale, 400.0f * scale, 40.0f * scale};
+    // Down the left edge, below whatever the interface draws in that corner.
+    const float height = static_cast<float>(engine::Screen::Height());
+    const std::vector<engine::DrawnPart> parts = engine::DrawnParts();
+    for (size_t tries = 0; tries <= parts.size(); ++tries) {
+        float below = -1.0f;
+        for (const engine::DrawnPart& part : parts) {
+            const engine::Rect r{part.rect.x, height - part.rect.YMax(), part.rect.width,
+                                 part.rect.height};
+            if (r.x < rect.XMax() && rect.x < r.XMax() && r.y < rect.YMax() && rect.y < r.YMax()) {
+                below = std::max(below, r.YMax());
+            }
+        }
+        if (below < 0.0f || below + 10.0f * scale + rect.height > height) {
+            break;
+        }
+        rect.y = below + 10.0f * scale;
+    }
+    return rect;
+}
+
 void ShowFps::OnGUI() {
     engine::GuiStyle style;
     style.alignment = engine::TextAnchor::MiddleLeft;
-    engine::Overlay::Label({10.0f, 10.0f, 400.0f, 40.0f}, fpsText, style);
+    const engine::Rect rect = LabelRect();
+    style.fontSize = static_cast<int32_t>(std::lround(16.0f * rect.height / 40.0f));
+    engine::Overlay::Label(rect, fpsText, style);
 }
 
 void ShowFps::Register(engine::TypeRegistry& registry) {

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/device/KeyCode.h"
+#include "engine/math/Geometry.h"
 
 namespace engine {
 class TypeRegistry;
@@ -15,7 +16,9 @@ namespace range {
 
 // Frame time and frames per second in the overlay's top-left corner, measured on real time
 // (so a changed time scale does not change it) over intervals of `updateInterval` seconds:
-// "20 ms" above "50 fps" at a steady 50 frames per second.
+// "20 ms" above "50 fps" at a steady 50 frames per second. The label is 400 × 40 pixels at
+// (10, 10) on a screen of 720 lines and grows with taller screens; where the interface draws
+// something in that corner, it moves down the left edge below it.
 class ShowFps final : public engine::Component {
 public:
     // Frames counted in the current interval.
@@ -44,6 +47,8 @@ public:
 
 private:
     void BeginInterval();
+    // Where the label goes this frame: pixels from the top-left.
+    static engine::Rect LabelRect();
 };
 
 // Puts the frame-rate overlay in every scene: the first switch survives scene changes and any

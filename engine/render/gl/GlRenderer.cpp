@@ -199,6 +199,9 @@ void GlRenderer::DrawCamera(const Camera& camera, bool first, const ParticleDraw
             glClear(GL_DEPTH_BUFFER_BIT);
             glDisable(GL_DEPTH_TEST);
             glDisable(GL_BLEND);
+            // The mesh pass of the frame before leaves culling on; the sky's one triangle
+            // faces away by its winding and would be dropped, leaving the last frame behind.
+            glDisable(GL_CULL_FACE);
             glUseProgram(m_sky->Id());
             glUniformMatrix4fv(m_sky->Uniform("uInverseViewProj"), 1, GL_FALSE,
                                frame.viewProj.Inverse().m.data());

@@ -59,8 +59,15 @@ protected:
         if (!window) {
             GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
         }
+        StartGame();
+        std::filesystem::create_directories(SR_LEVEL_SCREENSHOT_DIR);
+    }
+    // A fresh start of the game (one runtime at a time), with nothing loaded yet.
+    void StartGame() {
+        game.reset();
         Utils_::Level = 1;
         Ui_Man::isfire = false;
+        const auto [w, h] = GetParam();
         engine::testing::HarnessOptions o = engine::testing::GameHarness::ShippedContent();
         o.setup = [this, w, h](engine::Runtime& rt) {
             rt.App().screenWidth = w;
@@ -75,7 +82,6 @@ protected:
         Korvex::RegisterWeaponTypes(engine::TypeRegistry::Get());
         game = std::make_unique<engine::testing::GameHarness>(o);
         ASSERT_TRUE(renderer->Ok()) << renderer->Problem();
-        std::filesystem::create_directories(SR_LEVEL_SCREENSHOT_DIR);
     }
     void TearDown() override {
         game.reset();
