@@ -5,8 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/TextureGenerator.h"
 #include "engine/services/ClipboardShare.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/SimulatedAdvertising.h"
@@ -34,6 +36,34 @@ void SetText(const Ref<Text>& text, const std::string& value) {
     if (text && text->GetText() != value) {
         text->SetText(value);
     }
+}
+
+// The rounded, nine-sliced shape of the game's panels and buttons, made once.
+const std::shared_ptr<Texture>& RoundedSprite() {
+    static const std::shared_ptr<Texture> sprite = [] {
+        TextureDescription d;
+        d.width = 64;
+        d.height = 64;
+        TextureLayer shape;
+        shape.shape = TextureShape::RoundedRectangle;
+        shape.radius = 0.3f;
+        d.layers.push_back(shape);
+        d.border = {20.0f, 20.0f, 20.0f, 20.0f};
+        return GenerateTexture(d);
+    }();
+    return sprite;
+}
+
+void Round(GameObject* go) {
+    auto* image = go->GetComponent<Image>();
+    image->SetSprite(RoundedSprite());
+    image->type = ImageType::Sliced;
+}
+
+// Light letters with the dark edge the game's labels have.
+void Edge(Text* text) {
+    text->outlineWidth = 2.0f;
+    text->outlineColor = {0.0f, 0.0f, 0.0f, 0.69f};
 }
 
 RectTransform* Stretch(GameObject* go, float ax0, float ay0, float ax1, float ay1) {
@@ -70,13 +100,15 @@ Text* ServiceScreens::Label(GameObject* parent, const char* name, int size, bool
 
 Button* ServiceScreens::MakeButton(GameObject* parent, const char* name, const char* operation,
                                    Text*& label) {
-    GameObject* go = Panel(parent, name, 0, 0, 0, 0, 0.93f, 0.93f, 0.95f, 1.0f);
+    GameObject* go = Panel(parent, name, 0, 0, 0, 0, 0.18f, 0.63f, 0.31f, 1.0f);
+    Round(go);
     auto* button = go->AddComponent<Button>();
     const ComponentType& type = ComponentType::Of<ServiceScreens>();
     button->onClick.bindings.push_back(
         {Ref<GameObject>(&GetGameObject()), &type, type.Members().FindOperation(operation)});
     label = Label(go, "Label", 30, true);
-    label->color = {0.1f, 0.1f, 0.12f, 1.0f};
+    label->color = Color::White();
+    Edge(label);
     return button;
 }
 
@@ -134,31 +166,32 @@ void ServiceScreens::Awake() {
     card->SetActive(false);
     m_card = card;
 
-    // Leaderboard and achievements.
-    GameObject* board = Panel(root, "Board", 0, 0, 1, 1, 0.02f, 0.02f, 0.03f, 0.88f);
-    GameObject* sheet = Panel(board, "Sheet", 0.5f, 0.5f, 0.5f, 0.5f, 0.95f, 0.95f, 0.96f, 1.0f);
-    sheet->GetComponent<RectTransform>()->SetSizeDelta({820, 600});
+    // Leaderboard and achievements, in the look of the game's windows: a dark rounded sheet,
+    // a row per entry, and the close button.
+    GameObject* board = Panel(root, "Board", 0, 0, 1, 1, 0.02f, 0.02f, 0.03f, 0.75f);
+    GameObject* sheet = Panel(board, "Sheet", 0.5f, 0.5f, 0.5f, 0.5f, 0.08f, 0.11f, 0.15f, 1.0f);
+    Round(sheet);
+    sheet->GetComponent<RectTransform>()->SetSizeDelta({900, 640});
+    m_boardSheet = sheet;
     Text* boardTitle = Label(sheet, "Title", 40, true);
-    boardTitle->color = {0.1f, 0.1f, 0.12f, 1.0f};
-    boardTitle->GetComponent<RectTransform>()->SetAnchorMin({0.0f, 0.84f});
+    Edge(boardTitle);
+    boardTitle->GetComponent<RectTransform>()->SetAnchorMin({0.0f, 0.88f});
+    boardTitle->GetComponent<RectTransform>()->SetAnchorMax({1.0f, 0.98f});
     m_boardTitle = boardTitle;
-    Text* list = Label(sheet, "List", 28, false);
-    list->color = {0.15f, 0.15f, 0.18f, 1.0f};
-    list->SetAlignment(TextAnchor::UpperLeft);
-    list->GetComponent<RectTransform>()->SetAnchorMin({0.08f, 0.2f});
-    list->GetComponent<RectTransform>()->SetAnchorMax({0.92f, 0.82f});
-    m_boardBody = list;
+    Text* summary = Label(sheet, "Summary", 24, false);
+    summary->color = {0.78f, 0.82f, 0.88f, 1.0f};
+    summary->GetComponent<RectTransform>()->SetAnchorMin({0.0f, 0.82f});
+    summary->GetComponent<RectTransform>()->SetAnchorMax({1.0f, 0.88f});
+    m_boardSummary = summary;
     Text* boardCloseLabel = nullptr;
     Button* boardClose = MakeButton(sheet, "Close", "CloseBoard", boardCloseLabel);
     auto* boardCloseRect = boardClose->GetComponent<RectTransform>();
     boardCloseRect->SetAnchorMin({0.5f, 0});
     boardCloseRect->SetAnchorMax({0.5f, 0});
     boardCloseRect->SetPivot({0.5f, 0});
-    boardCloseRect->SetAnchoredPosition({0, 28});
-    boardCloseRect->SetSizeDelta({280, 84});
-    boardClose->GetComponent<Image>()->color = {0.2f, 0.45f, 0.85f, 1.0f};
-    boardCloseLabel->color = Color::White();
-    boardCloseLabel->SetText("Close");
+    boardCloseRect->SetAnchoredPosition({0, 24});
+    boardCloseRect->SetSizeDelta({280, 80});
+    boardCloseLabel->SetText("CLOSE");
     board->SetActive(false);
     m_board = board;
 
@@ -238,25 +271,110 @@ void ServiceScreens::ShowAds() {
     }
 }
 
+std::string ServiceScreens::Described(const std::string& name, const char* what) {
+    const std::string key = "gameServices." + name + "." + what;
+    const std::string text = Runtime::Current().Settings().Value(key);
+    if (!text.empty()) {
+        return text;
+    }
+    if (m_reported.insert(key).second) {
+        Log::Warning(
+            Format("settings.json: /values/{0}: missing; the game services' screen shows "
+                   "the identifier '{1}' instead",
+                   key, name));
+    }
+    return std::string(what) == std::string("title") ? name : std::string();
+}
+
+ServiceScreens::BoardRow& ServiceScreens::Row(size_t index) {
+    // Rows below the summary, 68 units high with 8 between them.
+    constexpr float kTop = 116.0f;
+    constexpr float kHeight = 68.0f;
+    constexpr float kGap = 8.0f;
+    while (m_boardRows.size() <= index) {
+        const size_t i = m_boardRows.size();
+        const std::string name = "Row " + std::to_string(i);
+        GameObject* row = Panel(m_boardSheet.Get(), name.c_str(), 0.5f, 1, 0.5f, 1, 1, 1, 1, 0.07f);
+        Round(row);
+        auto* rect = row->GetComponent<RectTransform>();
+        rect->SetPivot({0.5f, 1.0f});
+        rect->SetAnchoredPosition({0, -kTop - static_cast<float>(i) * (kHeight + kGap)});
+        rect->SetSizeDelta({840, kHeight});
+        BoardRow r;
+        r.root = row;
+        Text* title = Label(row, "Title", 26, true);
+        title->SetAlignment(TextAnchor::LowerLeft);
+        Edge(title);
+        title->GetComponent<RectTransform>()->SetAnchorMin({0.03f, 0.5f});
+        title->GetComponent<RectTransform>()->SetAnchorMax({0.66f, 0.95f});
+        r.title = title;
+        Text* description = Label(row, "Description", 20, false);
+        description->SetAlignment(TextAnchor::UpperLeft);
+        description->color = {0.78f, 0.82f, 0.88f, 1.0f};
+        description->GetComponent<RectTransform>()->SetAnchorMin({0.03f, 0.05f});
+        description->GetComponent<RectTransform>()->SetAnchorMax({0.66f, 0.5f});
+        r.description = description;
+        Text* progress = Label(row, "Progress", 21, true);
+        progress->SetAlignment(TextAnchor::MiddleRight);
+        Edge(progress);
+        progress->GetComponent<RectTransform>()->SetAnchorMin({0.62f, 0.0f});
+        progress->GetComponent<RectTransform>()->SetAnchorMax({0.97f, 1.0f});
+        r.progress = progress;
+        m_boardRows.push_back(r);
+    }
+    return m_boardRows[index];
+}
+
+void ServiceScreens::FillBoard(const std::string& title, const std::string& summary,
+                               const std::vector<BoardEntry>& entries) {
+    SetText(m_boardTitle, title);
+    SetText(m_boardSummary, summary);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        BoardRow& row = Row(i);
+        SetActive(row.root, true);
+        SetText(row.title, entries[i].title);
+        SetText(row.description, entries[i].description);
+        SetText(row.progress, entries[i].progress);
+        if (row.progress) {
+            row.progress->color =
+                entries[i].done ? Color{0.45f, 0.9f, 0.5f, 1.0f} : Color{0.7f, 0.74f, 0.8f, 1.0f};
+        }
+    }
+    for (size_t i = entries.size(); i < m_boardRows.size(); ++i) {
+        SetActive(m_boardRows[i].root, false);
+    }
+}
+
 void ServiceScreens::ShowBoards() {
     const auto* services = Runtime::Current().GetModule<LocalGameServices>();
     const auto kind = services ? services->ShownScreen() : LocalGameServices::ScreenKind::None;
     SetActive(m_board, kind != LocalGameServices::ScreenKind::None);
+    std::vector<BoardEntry> entries;
     if (kind == LocalGameServices::ScreenKind::Leaderboard) {
-        std::string text;
         for (const auto& board : services->Leaderboards()) {
-            text += board.name + ":  " +
-                    (board.best ? std::to_string(*board.best) : std::string("no score yet")) + "\n";
+            entries.push_back(
+                {Described(board.name, "title"), Described(board.name, "description"),
+                 board.best ? "Best: " + std::to_string(*board.best) : std::string("No score yet"),
+                 board.best.has_value()});
         }
-        SetText(m_boardTitle, "Leaderboard");
-        SetText(m_boardBody, text.empty() ? std::string("No leaderboards") : text);
+        FillBoard("LEADERBOARD",
+                  entries.empty() ? std::string("No leaderboards")
+                                  : std::string("Your best on this device"),
+                  entries);
     } else if (kind == LocalGameServices::ScreenKind::Achievements) {
-        std::string text;
+        int unlocked = 0;
         for (const auto& a : services->Achievements()) {
-            text += (a.unlocked ? "[x]  " : "[ ]  ") + a.name + "\n";
+            unlocked += a.unlocked ? 1 : 0;
+            // The day of an unlock: the date part of its ISO 8601 time.
+            entries.push_back(
+                {Described(a.name, "title"), Described(a.name, "description"),
+                 a.unlocked ? "Unlocked\n" + a.unlockedAt.substr(0, 10) : std::string("Locked"),
+                 a.unlocked});
         }
-        SetText(m_boardTitle, "Achievements");
-        SetText(m_boardBody, text.empty() ? std::string("No achievements") : text);
+        FillBoard("ACHIEVEMENTS",
+                  entries.empty() ? std::string("No achievements")
+                                  : Format("{0} of {1} unlocked", unlocked, entries.size()),
+                  entries);
     }
 }
 

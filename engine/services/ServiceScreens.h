@@ -1,6 +1,8 @@
 #pragma once
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -17,7 +19,9 @@ class TypeRegistry;
 // banner strips, the full-screen card of an interstitial or a rewarded video (with its close
 // rule and reward countdown), the leaderboard and achievement screens, and the share toast.
 // They sit on a canvas above every game canvas, so a card also keeps the player's finger off
-// the game underneath, as a real advertisement view does.
+// the game underneath, as a real advertisement view does. The leaderboard and achievement
+// screens name each entry by its title and description from the settings and show its
+// progress, in the look of the game's own windows.
 class ServiceScreens final : public Component {
 public:
     static constexpr int kSortingOrder = 30000;
@@ -33,6 +37,20 @@ public:
     static void Register(TypeRegistry& registry);
 
 private:
+    // One entry of the leaderboard or achievements screen.
+    struct BoardRow {
+        Ref<GameObject> root;
+        Ref<Text> title;
+        Ref<Text> description;
+        Ref<Text> progress;
+    };
+    struct BoardEntry {
+        std::string title;
+        std::string description;
+        std::string progress;
+        bool done = false;
+    };
+
     GameObject* Panel(GameObject* parent, const char* name, float ax0, float ay0, float ax1,
                       float ay1, float r, float g, float b, float a);
     Text* Label(GameObject* parent, const char* name, int size, bool bold);
@@ -40,6 +58,12 @@ private:
     void ShowAds();
     void ShowBoards();
     void ShowNotice();
+    void FillBoard(const std::string& title, const std::string& summary,
+                   const std::vector<BoardEntry>& entries);
+    BoardRow& Row(size_t index);
+    // The entry's title and description from the settings ("gameServices.<name>.title" and
+    // ".description"); a missing one is reported once and the identifier stands in.
+    std::string Described(const std::string& name, const char* what);
 
     Ref<GameObject> m_bannerTop;
     Ref<GameObject> m_bannerBottom;
@@ -52,8 +76,11 @@ private:
     Ref<Text> m_cardCloseLabel;
     Ref<GameObject> m_cardTapArea;
     Ref<GameObject> m_board;
+    Ref<GameObject> m_boardSheet;
     Ref<Text> m_boardTitle;
-    Ref<Text> m_boardBody;
+    Ref<Text> m_boardSummary;
+    std::vector<BoardRow> m_boardRows;
+    std::set<std::string> m_reported;
     Ref<GameObject> m_notice;
     Ref<Text> m_noticeText;
 };

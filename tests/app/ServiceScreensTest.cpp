@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "engine/core/Objects.h"
@@ -101,13 +102,43 @@ TEST_F(ServiceScreensTest, TheLeaderboardScreenListsScoresAndCloses) {
     services->ReportScore(7, "leaderboard_levels");
     services->ShowLeaderboardUI();
     game->Frame();
-    GameObject* list = GameObject::Find("Service Screens/Board/Sheet/List");
-    ASSERT_NE(list, nullptr);
-    EXPECT_NE(list->GetComponent<Text>()->GetText().find("leaderboard_levels:  7"),
-              std::string::npos);
+    // The entry by its title from the settings, with its best score.
+    GameObject* title = GameObject::Find("Service Screens/Board/Sheet/Row 0/Title");
+    GameObject* best = GameObject::Find("Service Screens/Board/Sheet/Row 0/Progress");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(title->GetComponent<Text>()->GetText(), "Ranges cleared");
+    EXPECT_EQ(best->GetComponent<Text>()->GetText(), "Best: 7");
     EXPECT_TRUE(game->Pointer().Click("Service Screens/Board/Sheet/Close"));
     game->Frame();
     EXPECT_EQ(services->ShownScreen(), LocalGameServices::ScreenKind::None);
+}
+
+// An entry the settings give no title or description is named by its identifier, and the
+// settings file's missing values are named once.
+TEST(ServiceScreensSettings, AnEntryWithoutATitleIsReportedAndShownByItsIdentifier) {
+    HarnessOptions o = GameHarness::ShippedContent();
+    o.loadSettings = false;
+    o.settings.values["gameServices.achievements"] = "first_shot";
+    GameHarness game(o);
+    auto* services = game.Rt().GetModule<LocalGameServices>();
+    ASSERT_NE(services, nullptr);
+    services->Initialize();
+    game.RunSeconds(1.0);
+    services->ShowAchievementsUI();
+    game.RunFrames(3);
+    GameObject* title = GameObject::Find("Service Screens/Board/Sheet/Row 0/Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetComponent<Text>()->GetText(), "first_shot");
+    const auto warnings = game.Log().Messages(LogLevel::Warning);
+    for (const char* key : {"title", "description"}) {
+        const std::string expected =
+            std::string("settings.json: /values/gameServices.first_shot.") + key + ": missing";
+        EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                                [&](const std::string& w) { return w.find(expected) == 0; }),
+                  1)
+            << expected;
+    }
 }
 
 }  // namespace
