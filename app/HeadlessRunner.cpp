@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 
 #include "RunSession.h"
 #include "engine/core/ContentCheck.h"
@@ -63,7 +64,9 @@ int RunHeadless(const LaunchOptions& given) {
     engine::SimulatedClock* sim = clock.get();
     ro.clock = std::move(clock);
     ro.urlOpener = std::make_unique<engine::RecordingUrlOpener>();
-    engine::Runtime rt(std::move(ro));
+    // Held so that it can be shut down (its last save included) before the summary counts.
+    auto runtime = std::make_unique<engine::Runtime>(std::move(ro));
+    engine::Runtime& rt = *runtime;
     for (const auto& e : rt.StartupErrors()) {
         engine::Log::Error(e.ToString());
     }
@@ -95,19 +98,22 @@ int RunHeadless(const LaunchOptions& given) {
         ++frames;
     }
     session.Finish(device);
-    rt.Store().Flush();
+    const double seconds = rt.GetTime().realtimeSinceStartup;
+    const std::string scene = rt.Scenes().Active().name;
+    const size_t objects = rt.GetWorld().ObjectCount();
+    const std::filesystem::path storeFile = rt.Store().File();
+    runtime.reset();
     RunDigest digest;
     for (const engine::LogEntry& e : log.Entries()) {
         digest.Add(e.message);
         digest.Add("\n");
     }
-    std::ifstream stored(rt.Store().File(), std::ios::binary);
+    std::ifstream stored(storeFile, std::ios::binary);
     digest.Add(std::string(std::istreambuf_iterator<char>(stored), {}));
     std::printf(
         "frames: %d\nsimulated seconds: %.3f\nscene: %s\nobjects: %zu\n"
         "log: %llu info, %llu warnings, %llu errors\nstate: %016llx\n",
-        frames, rt.GetTime().realtimeSinceStartup, rt.Scenes().Active().name.c_str(),
-        rt.GetWorld().ObjectCount(),
+        frames, seconds, scene.c_str(), objects,
         static_cast<unsigned long long>(engine::Log::Count(engine::LogLevel::Info)),
         static_cast<unsigned long long>(engine::Log::Count(engine::LogLevel::Warning)),
         static_cast<unsigned long long>(engine::Log::Count(engine::LogLevel::Error)),

@@ -135,6 +135,10 @@ void RunSession::Finish(engine::DeviceInput& device) {
     if (m_replayer) {
         device.RemoveSource(m_replayer.get());
     }
+    // Before the runtime goes: they hold on to it.
+    m_player.reset();
+    m_replayer.reset();
+    m_recorder.reset();
 }
 
 }  // namespace range

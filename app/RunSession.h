@@ -49,7 +49,8 @@ public:
     // Runs frame `frame` (from 0): the autoplay player's input, the clock's step, the tick.
     // False, without running it, once the autoplay player is done.
     bool Step(engine::Runtime& runtime, engine::SimulatedClock& clock, int frame);
-    // Takes the recorder and the replay off the device input.
+    // Takes the recorder and the replay off the device input and lets go of them and of the
+    // autoplay player.
     void Finish(engine::DeviceInput& device);
 
 private:
