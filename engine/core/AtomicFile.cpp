@@ -59,6 +59,21 @@ void SetFileFaultHook(FileFaultHook hook) {
     Hook() = std::move(hook);
 }
 
+MoveAsideResult MoveFileAside(const std::filesystem::path& file, std::string_view suffix) {
+    const std::string base = file.string() + std::string(suffix);
+    MoveAsideResult result{base, {}};
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(result.aside, ec); ++n) {
+        result.aside = base + "-" + std::to_string(n);
+    }
+    if (const int e = Fault(FileWriteStep::MoveAside, file)) {
+        result.error = std::error_code(e, std::generic_category());
+        return result;
+    }
+    std::filesystem::rename(file, result.aside, result.error);
+    return result;
+}
+
 FileWriteResult WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                                     const AtomicWriteOptions& options) {
     const std::filesystem::path temp(file.string() + ".tmp");

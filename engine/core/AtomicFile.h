@@ -5,10 +5,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace engine {
 
-enum class FileWriteStep : uint8_t { CreateFolder, Open, Write, Flush, Close, Rename };
+enum class FileWriteStep : uint8_t { CreateFolder, Open, Write, Flush, Close, Rename, MoveAside };
 
 struct FileWriteResult {
     bool ok = true;
@@ -31,15 +32,26 @@ struct AtomicWriteOptions {
 FileWriteResult WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                                     const AtomicWriteOptions& options = {});
 
+struct MoveAsideResult {
+    std::filesystem::path aside;  // where the file went, or was to go
+    std::error_code error;        // set when it could not be moved
+    explicit operator bool() const { return !error; }
+};
+
+// Moves a file that cannot be read out of the way, so that the next write does not destroy
+// what it holds: to `file` + `suffix`, or, when an earlier copy holds that name, to the same
+// with "-1", "-2" and so on added.
+MoveAsideResult MoveFileAside(const std::filesystem::path& file, std::string_view suffix);
+
 // Called after each atomic write that succeeded, with the file and its new content: the browser
 // build keeps the stored files in the page's storage this way. Null removes the hook.
 using FileCommitHook =
     std::function<void(const std::filesystem::path& file, std::string_view bytes)>;
 void SetFileCommitHook(FileCommitHook hook);
 
-// For tests: called before each step of every atomic write; a non-zero errno makes that step
-// fail with it (ENOSPC at Write writes half the bytes first, as a full disk does; EROFS or
-// EACCES at Open stand for a read-only folder). Null removes the hook.
+// For tests: called before each step of every atomic write (and before MoveFileAside); a
+// non-zero errno makes that step fail with it (ENOSPC at Write writes half the bytes first, as a
+// full disk does; EROFS or EACCES at Open stand for a read-only folder). Null removes the hook.
 using FileFaultHook = std::function<int(FileWriteStep step, const std::filesystem::path& file)>;
 void SetFileFaultHook(FileFaultHook hook);
 

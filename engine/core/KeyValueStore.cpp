@@ -28,15 +28,6 @@ fs::path TempPathOf(const fs::path& file) {
     return fs::path(file.string() + ".tmp");
 }
 
-fs::path AsidePathOf(const fs::path& file) {
-    fs::path candidate(file.string() + ".damaged");
-    std::error_code ec;
-    for (int n = 1; fs::exists(candidate, ec); ++n) {
-        candidate = fs::path(file.string() + ".damaged-" + std::to_string(n));
-    }
-    return candidate;
-}
-
 // Whether a JSON number is an int; unsigned ones past INT64_MAX would wrap if read as signed.
 bool FitsInt(const json& n) {
     if (n.is_number_unsigned()) {
@@ -143,20 +134,19 @@ void KeyValueStore::Load() {
         problem = "the file cannot be opened";
     }
     m_values.clear();
-    const fs::path aside = AsidePathOf(m_file);
-    fs::rename(m_file, aside, ec);
-    if (ec) {
+    const MoveAsideResult moved = MoveFileAside(m_file, ".damaged");
+    if (!moved) {
         m_protectFile = true;
         Log::Error(
             Format("The stored settings in '{0}' could not be read ({1}) nor moved to '{2}' "
                    "({3}); the game starts from defaults and will not overwrite the file",
-                   m_file.string(), problem, aside.string(), ec.message()));
+                   m_file.string(), problem, moved.aside.string(), moved.error.message()));
         return;
     }
     Log::Warning(
         Format("The stored settings in '{0}' could not be read ({1}); the file was moved "
                "to '{2}' and the game starts from defaults",
-               m_file.string(), problem, aside.string()));
+               m_file.string(), problem, moved.aside.string()));
 }
 
 int KeyValueStore::GetInt(std::string_view key, int fallback) const {

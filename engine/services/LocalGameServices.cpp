@@ -3,6 +3,7 @@
 #include "engine/core/AtomicFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -33,6 +34,64 @@ std::vector<std::string> SplitNames(const std::string& text) {
         }
     }
     return out;
+}
+
+// Reads {"leaderboards": {name: best score}, "achievements": {name: unlock time}} (either may
+// be absent) into `best` and `unlocked`, all or nothing. Anything else is damage, described in
+// `problem` by its place in the file.
+bool ParseRecords(const std::string& text, std::map<std::string, int64_t>& best,
+                  std::map<std::string, std::string>& unlocked, std::string& problem) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::exception& e) {
+        problem = e.what();
+        return false;
+    }
+    if (!doc.is_object()) {
+        problem = "expected a JSON object";
+        return false;
+    }
+    std::map<std::string, int64_t> scores;
+    std::map<std::string, std::string> times;
+    if (doc.contains("leaderboards")) {
+        const json& boards = doc["leaderboards"];
+        if (!boards.is_object()) {
+            problem = "/leaderboards: expected an object of best scores by leaderboard name";
+            return false;
+        }
+        for (const auto& [name, value] : boards.items()) {
+            // Past INT64_MAX the parser keeps an unsigned number, which would wrap if read.
+            if (value.is_number_unsigned() &&
+                value.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) {
+                problem = "/leaderboards/" + name + ": " + value.dump() +
+                          " is out of range (a score is a 64-bit signed whole number)";
+                return false;
+            }
+            if (!value.is_number_integer()) {
+                problem = "/leaderboards/" + name + ": expected a whole number";
+                return false;
+            }
+            scores[name] = value.get<int64_t>();
+        }
+    }
+    if (doc.contains("achievements")) {
+        const json& achievements = doc["achievements"];
+        if (!achievements.is_object()) {
+            problem = "/achievements: expected an object of unlock times by achievement name";
+            return false;
+        }
+        for (const auto& [name, value] : achievements.items()) {
+            if (!value.is_string()) {
+                problem = "/achievements/" + name + ": expected the unlock time";
+                return false;
+            }
+            times[name] = value.get<std::string>();
+        }
+    }
+    best = std::move(scores);
+    unlocked = std::move(times);
+    return true;
 }
 
 double RuntimeNow() {
@@ -154,45 +213,38 @@ void LocalGameServices::Load() {
         return;
     }
     std::string problem;
-    try {
-        std::ifstream in(m_file, std::ios::binary);
-        const json doc = json::parse(in);
-        if (!doc.is_object()) {
-            throw std::runtime_error("expected a JSON object");
+    std::ifstream in(m_file, std::ios::binary);
+    if (in) {
+        std::stringstream text;
+        text << in.rdbuf();
+        in.close();
+        if (ParseRecords(text.str(), m_best, m_unlocked, problem)) {
+            return;
         }
-        std::map<std::string, int64_t> best;
-        std::map<std::string, std::string> unlocked;
-        if (doc.contains("leaderboards")) {
-            for (const auto& [name, value] : doc.at("leaderboards").items()) {
-                if (!value.is_number_integer()) {
-                    throw std::runtime_error("/leaderboards/" + name + ": expected a whole number");
-                }
-                best[name] = value.get<int64_t>();
-            }
-        }
-        if (doc.contains("achievements")) {
-            for (const auto& [name, value] : doc.at("achievements").items()) {
-                if (!value.is_string()) {
-                    throw std::runtime_error("/achievements/" + name +
-                                             ": expected the unlock time");
-                }
-                unlocked[name] = value.get<std::string>();
-            }
-        }
-        m_best = std::move(best);
-        m_unlocked = std::move(unlocked);
-        return;
-    } catch (const std::exception& e) {
-        problem = e.what();
+    } else {
+        problem = "the file cannot be opened";
     }
-    fs::path aside = m_file;
-    aside += ".unreadable";
-    fs::rename(m_file, aside, ec);
-    Log::Warning(Format("Game services: {0} cannot be read ({1}); moved to {2}, starting empty",
-                        m_file.string(), problem, aside.string()));
+    const MoveAsideResult moved = MoveFileAside(m_file, ".unreadable");
+    if (!moved) {
+        m_protectFile = true;
+        Log::Error(
+            Format("Game services: '{0}' cannot be read ({1}) nor moved to '{2}' ({3}); "
+                   "the service starts empty and will not overwrite the file",
+                   m_file.string(), problem, moved.aside.string(), moved.error.message()));
+        return;
+    }
+    Log::Warning(Format("Game services: '{0}' cannot be read ({1}); moved to '{2}', starting empty",
+                        m_file.string(), problem, moved.aside.string()));
 }
 
 void LocalGameServices::Save() {
+    if (m_protectFile) {
+        Log::Error(
+            Format("Game services: not saved: '{0}' holds unreadable records that are "
+                   "kept as they are",
+                   m_file.string()));
+        return;
+    }
     json doc = {{"leaderboards", json::object()}, {"achievements", json::object()}};
     for (const auto& [name, score] : m_best) {
         doc["leaderboards"][name] = score;

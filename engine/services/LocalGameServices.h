@@ -29,7 +29,9 @@ struct LocalGameServicesOptions {
 
 // Game services kept on this machine: the best score of each leaderboard and the unlocked
 // achievements with their times, in one JSON file written atomically after every change. A file
-// that cannot be read is moved aside with a warning and the service starts empty.
+// that cannot be read (a wrong type or an out-of-range score included) is moved aside with a
+// warning, to a numbered name beside the earlier copies, and the service starts empty; when it
+// cannot be moved, an error says so and the file is never overwritten.
 //
 // Its screens are state only (ShownScreen() and the records); whatever draws them calls
 // CloseScreen for the player.
@@ -78,6 +80,8 @@ private:
     ScreenKind m_screen = ScreenKind::None;
     std::map<std::string, int64_t> m_best;
     std::map<std::string, std::string> m_unlocked;
+    // The file on disk could not be read nor moved aside; it is never overwritten.
+    bool m_protectFile = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/LogSinks.h"
 #include "support/SceneHarness.h"
 #include "support/TempDir.h"
@@ -460,6 +462,31 @@ TEST_F(KeyValueStoreTest, EarlierDamagedCopiesAreNeverOverwritten) {
     for (size_t i = 0; i < asides.size(); ++i) {
         EXPECT_EQ(ReadAll(asides[i]), "damaged number " + std::to_string(i));
     }
+}
+
+TEST_F(KeyValueStoreTest, ADamagedFileThatCannotBeMovedIsReportedAndNeverOverwritten) {
+    const std::string content = R"({"format": 1, "values": {"a": {"int": "x"}}})";
+    WriteAll(file, content);
+    SetFileFaultHook([this](FileWriteStep step, const fs::path& target) {
+        return step == FileWriteStep::MoveAside && target == file ? EACCES : 0;
+    });
+    {
+        KeyValueStore store(file);
+        SetFileFaultHook(nullptr);
+        EXPECT_EQ(log.CountOf(LogLevel::Warning), 0) << "nothing was moved";
+        const std::vector<std::string> errors = log.Messages(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(Mentions(errors[0], "'" + file.string() + "'"));
+        EXPECT_TRUE(Mentions(errors[0], "nor moved to '" + file.string() + ".damaged'"));
+        EXPECT_TRUE(Mentions(errors[0], "Permission denied"));
+        store.SetInt("a", 9);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_EQ(store.GetInt("a"), 9) << "kept in memory";
+        EXPECT_EQ(ReadAll(file), content);
+    }
+    EXPECT_EQ(ReadAll(file), content) << "not even at the end";
+    KeyValueStore restarted(file);
+    EXPECT_EQ(ReadAll(dir / "prefs.json.damaged"), content) << "moved once it can be";
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/AtomicFile.h"
 
 #include "ServicesTestSupport.h"
 
@@ -12,6 +18,27 @@ namespace engine::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// Whether `text` contains `part`, showing both when not.
+::testing::AssertionResult Mentions(const std::string& text, const std::string& part) {
+    if (text.find(part) != std::string::npos) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "'" << text << "' does not mention '" << part << "'";
+}
 
 class LocalGameServicesTest : public ::testing::Test {
 protected:
@@ -100,6 +127,167 @@ TEST_F(LocalGameServicesTest, AnUnreadableStoreIsMovedAsideAndPlayGoesOn) {
     EXPECT_TRUE(h->Log().Contains(LogLevel::Warning, "cannot be read"));
     EXPECT_TRUE(h->Log().Contains(LogLevel::Warning, "/leaderboards/leaderboard_levels"));
     EXPECT_TRUE(fs::exists(file.string() + ".unreadable")) << "nothing is thrown away";
+    services->ReportScore(2, "leaderboard_levels");
+    EXPECT_EQ(StoredFile()["leaderboards"]["leaderboard_levels"], 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Damaged files
+
+struct DamagedCase {
+    const char* name;
+    std::string content;
+    const char* where;  // what the warning names: the place in the file and the problem
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LocalGameServicesDamagedTest : public LocalGameServicesTest,
+                                     public ::testing::WithParamInterface<DamagedCase> {};
+
+// A name, the content of a game-services file the service cannot use, and what the warning
+// must say about it.
+const DamagedCase kDamagedCases[] = {
+    {"NotJson", "this is not json", "parse error"},
+    {"Empty", "", "parse error"},
+    {"Binary", "\x00\xff\xfe\x01garbage"s, "parse error"},
+    {"Truncated", R"({"leaderboards": {"leaderboard_levels": 3)", "parse error"},
+    {"TopLevelArray", "[1, 2]", "expected a JSON object"},
+    // An array would otherwise read as leaderboards named "0" and "1".
+    {"LeaderboardsAsArray", R"({"leaderboards": [1, 2]})", "/leaderboards: expected an object"},
+    {"LeaderboardsAsNumber", R"({"leaderboards": 5})", "/leaderboards: expected an object"},
+    {"LeaderboardsNull", R"({"leaderboards": null})", "/leaderboards: expected an object"},
+    {"AchievementsAsArray", R"({"achievements": ["training_begin"]})",
+     "/achievements: expected an object"},
+    {"AchievementsAsString", R"({"achievements": "training_begin"})",
+     "/achievements: expected an object"},
+    {"ScoreAsText", R"({"leaderboards": {"leaderboard_levels": "nine"}})",
+     "/leaderboards/leaderboard_levels: expected a whole number"},
+    {"ScoreWithFraction", R"({"leaderboards": {"leaderboard_levels": 1.5}})",
+     "/leaderboards/leaderboard_levels: expected a whole number"},
+    {"ScoreNull", R"({"leaderboards": {"leaderboard_levels": null}})",
+     "/leaderboards/leaderboard_levels: expected a whole number"},
+    // Would wrap to -1 and INT64_MIN when read as a signed 64-bit number.
+    {"ScoreMaxUnsigned", R"({"leaderboards": {"leaderboard_levels": 18446744073709551615}})",
+     "/leaderboards/leaderboard_levels: 18446744073709551615 is out of range"},
+    {"ScoreJustPastInt64", R"({"leaderboards": {"leaderboard_levels": 9223372036854775808}})",
+     "/leaderboards/leaderboard_levels: 9223372036854775808 is out of range"},
+    {"ScoreBelowInt64", R"({"leaderboards": {"leaderboard_levels": -9223372036854775809}})",
+     "/leaderboards/leaderboard_levels: expected a whole number"},
+    {"NumberOverflowsDouble", R"({"leaderboards": {"leaderboard_levels": 7E777777}})",
+     "number overflow"},
+    {"UnlockTimeAsNumber", R"({"achievements": {"training_begin": 3}})",
+     "/achievements/training_begin: expected the unlock time"},
+    {"UnlockTimeAsObject", R"({"achievements": {"training_begin": {}}})",
+     "/achievements/training_begin: expected the unlock time"},
+    // A good record before a bad one must not be half loaded.
+    {"GoodThenBad",
+     R"({"leaderboards": {"leaderboard_levels": 7}, "achievements": {"training_begin": 1}})",
+     "/achievements/training_begin"},
+};
+
+TEST_P(LocalGameServicesDamagedTest, IsMovedAsideWithOneWarningAndTheServiceStartsEmpty) {
+    const fs::path file = services->File();
+    const fs::path aside = file.string() + ".unreadable";
+    const std::string content = GetParam().content;
+    WriteAll(file, content);
+    Start();
+
+    EXPECT_FALSE(services->BestScore("leaderboard_levels"));
+    EXPECT_FALSE(services->IsUnlocked("training_begin"));
+    EXPECT_FALSE(fs::exists(file));
+    ASSERT_TRUE(fs::exists(aside));
+    EXPECT_EQ(ReadAll(aside), content);
+    const std::vector<std::string> warnings = h->Log().Messages(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(Mentions(warnings[0], "'" + file.string() + "'"));
+    EXPECT_TRUE(Mentions(warnings[0], GetParam().where));
+    EXPECT_TRUE(Mentions(warnings[0], "moved to '" + aside.string() + "'"));
+    EXPECT_EQ(h->Log().CountOf(LogLevel::Error), 0);
+
+    // Play goes on saving normally, and the damaged copy is left as it was.
+    services->ReportScore(3, "leaderboard_levels");
+    EXPECT_EQ(StoredFile()["leaderboards"]["leaderboard_levels"], 3);
+    EXPECT_EQ(ReadAll(aside), content);
+    EXPECT_EQ(h->Log().CountOf(LogLevel::Warning), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameServicesContents, LocalGameServicesDamagedTest,
+                         ::testing::ValuesIn(kDamagedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LocalGameServicesTest, EdgeValuesAndRecordsOfOtherNamesAreNotTakenForDamage) {
+    // The limits of a 64-bit score, next to the rejected ones above; names the service does not
+    // know now (an older or newer game's) are kept and written back.
+    const fs::path file = services->File();
+    WriteAll(file, R"({"leaderboards": {"leaderboard_levels": 9223372036854775807,
+                                        "leaderboard_old": -9223372036854775808},
+                       "achievements": {"training_begin": "2024-04-01T08:00:00Z",
+                                        "retired_badge": "2023-01-01T00:00:00Z"},
+                       "note": "fields of a newer version are left alone"})");
+    Start();
+    EXPECT_EQ(services->BestScore("leaderboard_levels"), INT64_MAX);
+    EXPECT_EQ(services->BestScore("leaderboard_old"), INT64_MIN);
+    EXPECT_TRUE(services->IsUnlocked("training_begin"));
+    EXPECT_EQ(h->Log().CountOf(LogLevel::Warning), 0);
+    services->UnlockAchievement("sniper_master");
+    const nlohmann::json stored = StoredFile();
+    EXPECT_EQ(stored["leaderboards"]["leaderboard_old"], INT64_MIN);
+    EXPECT_EQ(stored["achievements"]["retired_badge"], "2023-01-01T00:00:00Z");
+    EXPECT_EQ(stored["achievements"]["training_begin"], "2024-04-01T08:00:00Z");
+}
+
+TEST_F(LocalGameServicesTest, EarlierDamagedCopiesAreNeverOverwritten) {
+    const fs::path file = services->File();
+    const std::vector<fs::path> asides = {file.string() + ".unreadable",
+                                          file.string() + ".unreadable-1",
+                                          file.string() + ".unreadable-2"};
+    for (size_t i = 0; i < asides.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::string content = "damaged number " + std::to_string(i);
+        WriteAll(file, content);
+        Start();
+        EXPECT_EQ(ReadAll(asides[i]), content);
+        const std::vector<std::string> warnings = h->Log().Messages(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_TRUE(Mentions(warnings[0], "'" + asides[i].string() + "'"));
+    }
+    for (size_t i = 0; i < asides.size(); ++i) {
+        EXPECT_EQ(ReadAll(asides[i]), "damaged number " + std::to_string(i));
+    }
+}
+
+TEST_F(LocalGameServicesTest, ADamagedFileThatCannotBeMovedIsReportedAndNeverOverwritten) {
+    const fs::path file = services->File();
+    const std::string content = R"({"leaderboards": [9]})";
+    WriteAll(file, content);
+    SetFileFaultHook([file](FileWriteStep step, const fs::path& target) {
+        return step == FileWriteStep::MoveAside && target == file ? EACCES : 0;
+    });
+    Start();
+    SetFileFaultHook(nullptr);
+
+    EXPECT_EQ(h->Log().CountOf(LogLevel::Warning), 0) << "nothing was moved";
+    const std::vector<std::string> errors = h->Log().Messages(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(Mentions(errors[0], "'" + file.string() + "'"));
+    EXPECT_TRUE(Mentions(errors[0], "/leaderboards: expected an object"));
+    EXPECT_TRUE(Mentions(errors[0], "nor moved to '" + file.string() + ".unreadable'"));
+    EXPECT_TRUE(Mentions(errors[0], "Permission denied"));
+
+    // Play goes on with the records in memory; the file is kept as it was.
+    services->ReportScore(4, "leaderboard_levels");
+    services->UnlockAchievement("training_begin");
+    EXPECT_EQ(services->BestScore("leaderboard_levels"), 4);
+    EXPECT_TRUE(services->IsUnlocked("training_begin"));
+    EXPECT_EQ(ReadAll(file), content);
+    EXPECT_TRUE(h->Log().Contains(LogLevel::Error, "not saved"));
+
+    // Once it can be moved, the next start does so.
+    Start();
+    EXPECT_EQ(ReadAll(file.string() + ".unreadable"), content);
     services->ReportScore(2, "leaderboard_levels");
     EXPECT_EQ(StoredFile()["leaderboards"]["leaderboard_levels"], 2);
 }
