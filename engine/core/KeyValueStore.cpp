@@ -122,8 +122,14 @@ void KeyValueStore::Load() {
         return;
     }
     std::string problem;
-    std::ifstream in(m_file, std::ios::binary);
-    if (in) {
+    // Measured before reading: a huge file is not even read.
+    const uintmax_t size = fs::file_size(m_file, ec);
+    if (!ec && size > kMaxFileBytes) {
+        problem = Format(
+            "the file is {0} bytes, more than the {1} bytes of settings the game "
+            "reads",
+            size, kMaxFileBytes);
+    } else if (std::ifstream in(m_file, std::ios::binary); in) {
         std::stringstream buffer;
         buffer << in.rdbuf();
         in.close();
@@ -249,6 +255,14 @@ bool KeyValueStore::Flush() {
                                  2, ' ', false, json::error_handler_t::replace) +
                              "\n";
 
+    if (text.size() > kMaxFileBytes) {
+        // Written, it would be refused at the next start.
+        Log::Error(
+            Format("Settings not saved: '{0}' would be {1} bytes, more than the {2} bytes "
+                   "the game reads back; the values are kept in memory",
+                   m_file.string(), text.size(), kMaxFileBytes));
+        return false;
+    }
     const FileWriteResult result = WriteFileAtomically(m_file, text, {true, m_beforeReplace});
     if (!result) {
         // The values stay in memory and the next flush tries again.

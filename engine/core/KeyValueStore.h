@@ -15,6 +15,11 @@ namespace engine {
 // warning naming both paths, and the store starts empty.
 class KeyValueStore {
 public:
+    // Every save rewrites and syncs the whole file on the main thread, so a file above this size
+    // is refused (kept aside, unread) and values that would make one are not written. The game's
+    // own settings take a few hundred bytes.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
+
     explicit KeyValueStore(std::filesystem::path file);
     ~KeyValueStore() = default;
 

@@ -209,12 +209,18 @@ std::vector<LocalGameServices::AchievementRecord> LocalGameServices::Achievement
 
 void LocalGameServices::Load() {
     std::error_code ec;
+    // A temporary file left by an interrupted write is never newer than a complete one.
+    fs::remove(fs::path(m_file.string() + ".tmp"), ec);
     if (!fs::exists(m_file, ec)) {
         return;
     }
     std::string problem;
-    std::ifstream in(m_file, std::ios::binary);
-    if (in) {
+    // Measured before reading: a huge file is not even read.
+    const uintmax_t size = fs::file_size(m_file, ec);
+    if (!ec && size > kMaxFileBytes) {
+        problem = Format("the file is {0} bytes, more than the {1} bytes of records the game reads",
+                         size, kMaxFileBytes);
+    } else if (std::ifstream in(m_file, std::ios::binary); in) {
         std::stringstream text;
         text << in.rdbuf();
         in.close();

@@ -48,6 +48,10 @@ public:
         std::optional<int64_t> best;
     };
 
+    // Every change rewrites and syncs the whole file on the main thread, so a file above this
+    // size is refused (kept aside, unread); the game's records take a few hundred bytes.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
+
     explicit LocalGameServices(LocalGameServicesOptions options);
 
     void Initialize() override;

@@ -489,6 +489,72 @@ TEST_F(KeyValueStoreTest, ADamagedFileThatCannotBeMovedIsReportedAndNeverOverwri
     EXPECT_EQ(ReadAll(dir / "prefs.json.damaged"), content) << "moved once it can be";
 }
 
+// A valid settings file of exactly `bytes` bytes: "pad" is padded to the size.
+const std::string kPaddedFrame =
+    R"({"format": 1, "values": {"a": {"int": 7}, "pad": {"string": ""}}})";
+std::string ValidFileOfSize(size_t bytes) {
+    std::string text = kPaddedFrame;
+    text.insert(text.size() - 4, bytes - kPaddedFrame.size(), 'x');
+    return text;
+}
+
+TEST_F(KeyValueStoreTest, AFileAboveTheSizeLimitIsMovedAsideUnreadAndTheStoreStartsEmpty) {
+    // Each save rewrites and syncs the whole file on the main thread: a huge one would stall
+    // every save, so it is kept aside instead, as a damaged file is.
+    const std::string content = ValidFileOfSize(KeyValueStore::kMaxFileBytes + 1);
+    WriteAll(file, content);
+    KeyValueStore store(file);
+
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_FALSE(fs::exists(file));
+    const fs::path aside = dir / "prefs.json.damaged";
+    EXPECT_EQ(ReadAll(aside), content) << "kept byte for byte";
+    const std::vector<std::string> warnings = log.Messages(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(Mentions(warnings[0], "'" + file.string() + "'"));
+    EXPECT_TRUE(Mentions(warnings[0], std::to_string(content.size()) + " bytes"));
+    EXPECT_TRUE(Mentions(warnings[0], std::to_string(KeyValueStore::kMaxFileBytes)));
+    EXPECT_TRUE(Mentions(warnings[0], "'" + aside.string() + "'"));
+
+    store.SetInt("a", 9);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(KeyValueStore(file).GetInt("a"), 9);
+}
+
+TEST_F(KeyValueStoreTest, AFileAtTheSizeLimitIsRead) {
+    WriteAll(file, ValidFileOfSize(KeyValueStore::kMaxFileBytes));
+    KeyValueStore store(file);
+    EXPECT_EQ(store.GetInt("a"), 7);
+    EXPECT_EQ(store.GetString("pad").size(), KeyValueStore::kMaxFileBytes - kPaddedFrame.size());
+    EXPECT_EQ(log.CountOf(LogLevel::Warning), 0);
+}
+
+TEST_F(KeyValueStoreTest, ValuesTooLargeToBeReadBackAreNotWritten) {
+    // Written, they would be refused at the next start; the old file stays and the values
+    // stay in memory, with an error naming the file and the sizes.
+    {
+        KeyValueStore store(file);
+        store.SetInt("a", 1);
+        ASSERT_TRUE(store.Flush());
+    }
+    const std::string old = ReadAll(file);
+    KeyValueStore store(file);
+    store.SetString("pad", std::string(KeyValueStore::kMaxFileBytes, 'x'));
+    EXPECT_FALSE(store.Flush());
+    const std::vector<std::string> errors = log.Messages(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(Mentions(errors[0], "'" + file.string() + "'"));
+    EXPECT_TRUE(Mentions(errors[0], std::to_string(KeyValueStore::kMaxFileBytes)));
+    EXPECT_EQ(ReadAll(file), old);
+    EXPECT_TRUE(store.IsDirty());
+    EXPECT_EQ(store.GetString("pad").size(), KeyValueStore::kMaxFileBytes);
+
+    // Once the value is made smaller the next flush goes through.
+    store.SetString("pad", "small");
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(KeyValueStore(file).GetString("pad"), "small");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Atomic replacement
 

@@ -292,5 +292,34 @@ TEST_F(LocalGameServicesTest, ADamagedFileThatCannotBeMovedIsReportedAndNeverOve
     EXPECT_EQ(StoredFile()["leaderboards"]["leaderboard_levels"], 2);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Size and leftovers
+
+TEST_F(LocalGameServicesTest, AFileAboveTheSizeLimitIsMovedAsideUnread) {
+    // Every report rewrites and syncs the whole file on the main thread.
+    const fs::path file = services->File();
+    std::string content = R"({"leaderboards": {"leaderboard_levels": 7}, "pad": ""})";
+    content.insert(content.size() - 2, LocalGameServices::kMaxFileBytes + 1 - content.size(), 'x');
+    WriteAll(file, content);
+    Start();
+    EXPECT_FALSE(services->BestScore("leaderboard_levels"));
+    EXPECT_EQ(ReadAll(file.string() + ".unreadable"), content);
+    const std::vector<std::string> warnings = h->Log().Messages(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(Mentions(warnings[0], std::to_string(content.size()) + " bytes"));
+    EXPECT_TRUE(Mentions(warnings[0], std::to_string(LocalGameServices::kMaxFileBytes)));
+}
+
+TEST_F(LocalGameServicesTest, ATemporaryFileLeftByAKillIsRemovedAtStart) {
+    services->ReportScore(6, "leaderboard_levels");
+    const fs::path file = services->File();
+    const fs::path temp = file.string() + ".tmp";
+    WriteAll(temp, R"({"leaderboards": {"leaderboard_le)");
+    Start();
+    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_EQ(services->BestScore("leaderboard_levels"), 6) << "the complete file is the one read";
+    EXPECT_EQ(h->Log().CountOf(LogLevel::Warning) + h->Log().CountOf(LogLevel::Error), 0);
+}
+
 }  // namespace
 }  // namespace engine::testing
