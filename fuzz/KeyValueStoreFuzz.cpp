@@ -51,21 +51,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream out(file, std::ios::binary);
         out << bytes;
     }
-    engine::KeyValueStore store(file);
     const fs::path aside(file.string() + ".damaged");
-    if (fs::exists(aside)) {
-        if (Read(aside) != bytes) {
-            Fail("the unreadable file was not kept as it was");
+    {
+        engine::KeyValueStore store(file);
+        if (fs::exists(aside)) {
+            if (Read(aside) != bytes) {
+                Fail("the unreadable file was not kept as it was");
+            }
+            if (store.IsDirty()) {
+                Fail("a store that could not read its file has changes to write");
+            }
+            return 0;
         }
-        if (store.IsDirty()) {
-            Fail("a store that could not read its file has changes to write");
+        // Readable: saved and read again (by a store that holds the file), every value must
+        // come back.
+        store.SetString("fuzz.marker", "x");
+        if (!store.Flush()) {
+            Fail("a readable store could not be saved");
         }
-        return 0;
-    }
-    // Readable: saved and read again, every value must come back.
-    store.SetString("fuzz.marker", "x");
-    if (!store.Flush()) {
-        Fail("a readable store could not be saved");
     }
     engine::KeyValueStore again(file);
     if (fs::exists(aside)) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -60,27 +61,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream out(file, std::ios::binary);
         out << bytes;
     }
-    engine::LocalGameServices services(OptionsFor(file));
     const fs::path aside(file.string() + ".unreadable");
-    if (fs::exists(aside)) {
-        if (Read(aside) != bytes) {
-            Fail("the unreadable file was not kept as it was");
+    std::optional<int64_t> best;
+    bool unlocked = false;
+    {
+        engine::LocalGameServices services(OptionsFor(file));
+        if (fs::exists(aside)) {
+            if (Read(aside) != bytes) {
+                Fail("the unreadable file was not kept as it was");
+            }
+            if (fs::exists(file)) {
+                Fail("the unreadable file was both kept and moved");
+            }
+            if (services.BestScore("leaderboard_levels") || services.IsUnlocked("training_begin")) {
+                Fail("a service that could not read its file has records");
+            }
+            return 0;
         }
-        if (fs::exists(file)) {
-            Fail("the unreadable file was both kept and moved");
+        if (Read(file) != bytes) {
+            Fail("reading the file changed it");
         }
-        if (services.BestScore("leaderboard_levels") || services.IsUnlocked("training_begin")) {
-            Fail("a service that could not read its file has records");
-        }
-        return 0;
+        // Readable: saved and read again (by a service that holds the file), every record must
+        // come back.
+        best = services.BestScore("leaderboard_levels");
+        unlocked = services.IsUnlocked("training_begin");
+        services.UnlockAchievement("fuzz_marker");
     }
-    if (Read(file) != bytes) {
-        Fail("reading the file changed it");
-    }
-    // Readable: saved and read again, every record must come back.
-    const auto best = services.BestScore("leaderboard_levels");
-    const bool unlocked = services.IsUnlocked("training_begin");
-    services.UnlockAchievement("fuzz_marker");
     engine::LocalGameServices again(OptionsFor(file));
     if (fs::exists(aside)) {
         Fail("the service could not read what it wrote");

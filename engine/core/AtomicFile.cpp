@@ -3,14 +3,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 namespace engine {
 
 namespace {
+
+constexpr const char* kTemporarySuffix = ".tmp";
 
 std::mutex& HookMutex() {
     static std::mutex mutex;
@@ -47,6 +51,22 @@ std::string Describe(int error) {
     return std::strerror(error);
 }
 
+// Opens a new temporary file beside `file`, named for this write alone ("<file>.tmp-<process>-
+// <serial>"): two games on one data folder, or two writes of one file, never share one, and
+// O_EXCL skips a leftover of an earlier process that happens to have the same name.
+int OpenTemporaryFile(const std::filesystem::path& file, std::filesystem::path& temp) {
+    static std::atomic<uint64_t> serial{0};
+    const std::string stem = file.string() + kTemporarySuffix + "-" + std::to_string(::getpid());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = stem + "-" + std::to_string(serial.fetch_add(1));
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 void SetFileCommitHook(FileCommitHook hook) {
@@ -74,12 +94,31 @@ MoveAsideResult MoveFileAside(const std::filesystem::path& file, std::string_vie
     return result;
 }
 
+void RemoveLeftoverTemporaryFiles(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    const std::string numbered = name + kTemporarySuffix + "-";
+    std::error_code ec;
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if ((entry == name + kTemporarySuffix || entry.rfind(numbered, 0) == 0) &&
+            it->is_regular_file(ec)) {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
+}
+
 FileWriteResult WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                                     const AtomicWriteOptions& options) {
-    const std::filesystem::path temp(file.string() + ".tmp");
+    std::filesystem::path temp;
+    bool created = false;
     auto fail = [&](const std::string& what, int error) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
+        if (created) {
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
+        }
         return FileWriteResult{false, "'" + file.string() + "' " + what + ": " + Describe(error)};
     };
     if (options.createFolders && file.has_parent_path()) {
@@ -90,10 +129,11 @@ FileWriteResult WriteFileAtomically(const std::filesystem::path& file, std::stri
         }
     }
     int e = Fault(FileWriteStep::Open, file);
-    const int fd = e ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = e ? -1 : OpenTemporaryFile(file, temp);
     if (fd < 0) {
         return fail("cannot be written (no temporary file)", e ? e : errno);
     }
+    created = true;
     size_t written = 0;
     e = Fault(FileWriteStep::Write, file);
     // A full disk takes part of the data before it refuses the rest.

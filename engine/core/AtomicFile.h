@@ -26,11 +26,17 @@ struct AtomicWriteOptions {
 };
 
 // Writes `bytes` to `file` so that a reader finds either the old content or the new, never a
-// part of it: a temporary file in the same folder is written, flushed to the disk and renamed
-// over the old one. When a step fails the temporary file is removed and the old file is left
-// as it was.
+// part of it: a temporary file in the same folder, named for this write alone ("<file>.tmp-"
+// and a number), is written, flushed to the disk and renamed over the old one. When a step
+// fails the temporary file is removed and the old file is left as it was; two writes at once
+// (two games on one folder) both complete, and the last rename wins.
 FileWriteResult WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                                     const AtomicWriteOptions& options = {});
+
+// Removes the temporary files that interrupted writes of `file` left behind (a kill before the
+// rename); a complete file is never older than one of them. Only the file's one writer may call
+// it: another writer's temporary file may be waiting for its rename.
+void RemoveLeftoverTemporaryFiles(const std::filesystem::path& file);
 
 struct MoveAsideResult {
     std::filesystem::path aside;  // where the file went, or was to go

@@ -24,10 +24,6 @@ namespace {
 
 constexpr int kFormat = 1;
 
-fs::path TempPathOf(const fs::path& file) {
-    return fs::path(file.string() + ".tmp");
-}
-
 // Whether a JSON number is an int; unsigned ones past INT64_MAX would wrap if read as signed.
 bool FitsInt(const json& n) {
     if (n.is_number_unsigned()) {
@@ -110,14 +106,21 @@ bool Parse(const std::string& text,
 
 }  // namespace
 
-KeyValueStore::KeyValueStore(fs::path file) : m_file(std::move(file)) {
+KeyValueStore::KeyValueStore(fs::path file) : m_file(std::move(file)), m_lock(m_file) {
     Load();
 }
 
 void KeyValueStore::Load() {
     std::error_code ec;
-    // A temporary file left behind by an interrupted write is never newer than a complete one.
-    fs::remove(TempPathOf(m_file), ec);
+    if (m_lock.InUseElsewhere()) {
+        Log::Error(
+            Format("The stored settings in '{0}' are in use by another running copy of "
+                   "the game (it holds '{1}'); this copy reads them but saves nothing",
+                   m_file.string(), m_lock.LockFile().string()));
+    } else {
+        // Left behind by interrupted writes, never newer than a complete file.
+        RemoveLeftoverTemporaryFiles(m_file);
+    }
     if (!fs::exists(m_file, ec)) {
         return;
     }
@@ -140,6 +143,14 @@ void KeyValueStore::Load() {
         problem = "the file cannot be opened";
     }
     m_values.clear();
+    if (m_lock.InUseElsewhere()) {
+        // The game that holds the file deals with it; this one only reads.
+        Log::Warning(
+            Format("The stored settings in '{0}' could not be read ({1}); the game "
+                   "starts from defaults",
+                   m_file.string(), problem));
+        return;
+    }
     const MoveAsideResult moved = MoveFileAside(m_file, ".damaged");
     if (!moved) {
         m_protectFile = true;
@@ -232,6 +243,13 @@ void KeyValueStore::DeleteAll() {
 bool KeyValueStore::Flush() {
     if (!m_dirty) {
         return true;
+    }
+    if (m_lock.InUseElsewhere()) {
+        Log::Error(
+            Format("Settings not saved: '{0}' is in use by another running copy of the "
+                   "game",
+                   m_file.string()));
+        return false;
     }
     if (m_protectFile) {
         Log::Error(

@@ -7,12 +7,18 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/core/FileLock.h"
+
 namespace engine {
 
 // Integer, float and string values by key, kept in one JSON file in the persistent data
 // folder. Written atomically (a temporary file in the same folder, flushed, then renamed over
 // the old one) on Flush and at a clean exit. A file that cannot be read is moved aside with a
 // warning naming both paths, and the store starts empty.
+//
+// The store claims its file (FileLock) for as long as it lives. A second game started on the
+// same data folder is told with an error that the file is in use: it reads the values but
+// never writes them, so neither game overwrites the other's saves.
 class KeyValueStore {
 public:
     // Every save rewrites and syncs the whole file on the main thread, so a file above this size
@@ -38,6 +44,8 @@ public:
     bool Flush();
     bool IsDirty() const { return m_dirty; }
     const std::filesystem::path& File() const { return m_file; }
+    // Whether this store holds its file, or another running game does (then nothing is written).
+    const FileLock& Lock() const { return m_lock; }
 
     // Runs after the temporary file is complete and before it replaces the old one; returning
     // false stops the write there, as a crash at that moment would.
@@ -49,6 +57,7 @@ private:
     void Set(std::string_view key, Value value);
 
     std::filesystem::path m_file;
+    FileLock m_lock;
     std::map<std::string, Value, std::less<>> m_values;
     bool m_dirty = false;
     // The file on disk could not be read nor moved aside; it is never overwritten.

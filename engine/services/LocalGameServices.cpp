@@ -94,6 +94,16 @@ bool ParseRecords(const std::string& text, std::map<std::string, int64_t>& best,
     return true;
 }
 
+// The settings lock of the running game when another game holds it and `file` lies in the
+// same data folder, else null.
+const FileLock* SettingsHeldElsewhere(const fs::path& file) {
+    Runtime* rt = Runtime::TryCurrent();
+    if (!rt || !rt->Store().Lock().InUseElsewhere()) {
+        return nullptr;
+    }
+    return rt->Store().File().parent_path() == file.parent_path() ? &rt->Store().Lock() : nullptr;
+}
+
 double RuntimeNow() {
     Runtime* rt = Runtime::TryCurrent();
     return rt ? rt->GetTime().realtimeSinceStartup : 0.0;
@@ -118,6 +128,14 @@ LocalGameServices::LocalGameServices(LocalGameServicesOptions options)
     m_file = m_options.file.empty()
                  ? fs::path(Application::PersistentDataPath()) / "game_services.json"
                  : m_options.file;
+    if (const FileLock* settings = SettingsHeldElsewhere(m_file)) {
+        m_inUse = true;
+        m_heldThrough = settings->LockFile();
+    } else {
+        m_lock = std::make_unique<FileLock>(m_file);
+        m_inUse = m_lock->InUseElsewhere();
+        m_heldThrough = m_lock->LockFile();
+    }
     Load();
 }
 
@@ -209,8 +227,15 @@ std::vector<LocalGameServices::AchievementRecord> LocalGameServices::Achievement
 
 void LocalGameServices::Load() {
     std::error_code ec;
-    // A temporary file left by an interrupted write is never newer than a complete one.
-    fs::remove(fs::path(m_file.string() + ".tmp"), ec);
+    if (m_inUse) {
+        Log::Error(
+            Format("Game services: '{0}' is in use by another running copy of the game "
+                   "(it holds '{1}'); this copy reads it but saves nothing",
+                   m_file.string(), m_heldThrough.string()));
+    } else {
+        // Left behind by interrupted writes, never newer than a complete file.
+        RemoveLeftoverTemporaryFiles(m_file);
+    }
     if (!fs::exists(m_file, ec)) {
         return;
     }
@@ -230,6 +255,12 @@ void LocalGameServices::Load() {
     } else {
         problem = "the file cannot be opened";
     }
+    if (m_inUse) {
+        // The game that holds the file deals with it; this one only reads.
+        Log::Warning(Format("Game services: '{0}' cannot be read ({1}); starting empty",
+                            m_file.string(), problem));
+        return;
+    }
     const MoveAsideResult moved = MoveFileAside(m_file, ".unreadable");
     if (!moved) {
         m_protectFile = true;
@@ -244,6 +275,13 @@ void LocalGameServices::Load() {
 }
 
 void LocalGameServices::Save() {
+    if (m_inUse) {
+        Log::Error(
+            Format("Game services: not saved: '{0}' is in use by another running copy of "
+                   "the game",
+                   m_file.string()));
+        return;
+    }
     if (m_protectFile) {
         Log::Error(
             Format("Game services: not saved: '{0}' holds unreadable records that are "

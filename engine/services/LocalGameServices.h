@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/FileLock.h"
 #include "engine/core/RuntimeModule.h"
 #include "engine/services/GameServices.h"
 
@@ -31,7 +33,10 @@ struct LocalGameServicesOptions {
 // achievements with their times, in one JSON file written atomically after every change. A file
 // that cannot be read (a wrong type or an out-of-range score included) is moved aside with a
 // warning, to a numbered name beside the earlier copies, and the service starts empty; when it
-// cannot be moved, an error says so and the file is never overwritten.
+// cannot be moved, an error says so and the file is never overwritten. Like the settings store
+// it claims its file (FileLock): a second game on the same data folder is told with an error
+// that the file is in use, reads it, and never writes it. A game whose settings store found its
+// file in use does not claim this one either, so that one game holds the whole folder.
 //
 // Its screens are state only (ShownScreen() and the records); whatever draws them calls
 // CloseScreen for the player.
@@ -79,6 +84,11 @@ private:
 
     LocalGameServicesOptions m_options;
     std::filesystem::path m_file;
+    // Null when the folder's settings are held by another game.
+    std::unique_ptr<FileLock> m_lock;
+    // Another running game holds the file (or the folder): this one writes nothing.
+    bool m_inUse = false;
+    std::filesystem::path m_heldThrough;  // the lock file that says so
     bool m_initialized = false;
     std::optional<double> m_initializeAt;
     ScreenKind m_screen = ScreenKind::None;

@@ -24,6 +24,18 @@ std::string Read(const fs::path& p) {
     return s.str();
 }
 
+// Every temporary file of `file`, whatever its name.
+std::vector<fs::path> TemporaryFilesOf(const fs::path& file) {
+    std::vector<fs::path> out;
+    const std::string prefix = file.filename().string() + ".tmp";
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) {
+            out.push_back(entry.path());
+        }
+    }
+    return out;
+}
+
 // One step of an atomic write made to fail, as the machine would make it fail.
 struct Fault {
     FileWriteStep step;
@@ -75,7 +87,7 @@ TEST_P(FaultInjectionTest, StoredSettingsKeepTheOldOrTheNewContentAndReportTheFa
     EXPECT_FALSE(store.Flush()) << GetParam().what;
     EXPECT_TRUE(game.Log().Contains(LogLevel::Error, file.string()));
     EXPECT_EQ(Read(file), old) << "the old content is untouched";
-    EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+    EXPECT_TRUE(TemporaryFilesOf(file).empty());
     EXPECT_EQ(KeyValueStore(file).GetInt("levelReached", 0), 4);
     EXPECT_EQ(store.GetInt("levelReached", 0), 5) << "progress is kept in memory";
     EXPECT_TRUE(copies.empty()) << "a failed write reaches no copy";
@@ -102,7 +114,7 @@ TEST_P(FaultInjectionTest, TheGameServicesFileKeepsTheOldOrTheNewContent) {
     services->UnlockAchievement("training_begin");
     EXPECT_TRUE(game.Log().Contains(LogLevel::Error, file.string())) << GetParam().what;
     EXPECT_EQ(Read(file), old);
-    EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+    EXPECT_TRUE(TemporaryFilesOf(file).empty());
     EXPECT_EQ(services->BestScore("leaderboard_levels"), 9) << "kept in memory";
 
     SetFileFaultHook(nullptr);
@@ -129,7 +141,9 @@ TEST(FaultInjection, ACrashBeforeTheRenameLeavesTheOldFileAndATemporaryOne) {
     };
     EXPECT_FALSE(WriteFileAtomically(file, "new", options));
     EXPECT_EQ(Read(file), "old");
-    EXPECT_EQ(Read(file.string() + ".tmp"), "new") << "complete, but never renamed";
+    const std::vector<fs::path> temps = TemporaryFilesOf(file);
+    ASSERT_EQ(temps.size(), 1u);
+    EXPECT_EQ(Read(temps[0]), "new") << "complete, but never renamed";
 }
 
 }  // namespace

@@ -57,7 +57,18 @@ protected:
     void SetUp() override { Log::SetConsoleEnabled(false); }
     void TearDown() override { Log::SetConsoleEnabled(true); }
 
+    // The temporary file's name of earlier versions, as a kill may have left it.
     fs::path Temp() const { return fs::path(file.string() + ".tmp"); }
+    // Every temporary file of the store's file, whatever its name.
+    std::vector<fs::path> TemporaryFiles() const {
+        std::vector<fs::path> out;
+        for (const auto& entry : fs::directory_iterator(dir.Path())) {
+            if (entry.path().filename().string().rfind("prefs.json.tmp", 0) == 0) {
+                out.push_back(entry.path());
+            }
+        }
+        return out;
+    }
 
     testing::TempDir dir;
     fs::path file = dir / "prefs.json";
@@ -567,39 +578,51 @@ TEST_F(KeyValueStoreTest, CrashBeforeTheRenameKeepsTheOldFile) {
     }
     const std::string before = ReadAll(file);
 
-    KeyValueStore store(file);
-    store.SetInt("score", 2);
-    store.SetString("extra", "new");
-    int hookCalls = 0;
-    store.SetBeforeReplaceHook([&] {
-        ++hookCalls;
-        // The temporary file is complete before it may replace the old one.
-        const auto temp = nlohmann::json::parse(ReadAll(Temp()));
-        EXPECT_EQ(temp["values"]["score"]["int"], 2);
-        EXPECT_EQ(temp["values"]["extra"]["string"], "new");
+    // A write stopped where a crash would stop it: the temporary file is complete, the old file
+    // untouched, and the values still in memory.
+    auto crashingFlush = [&](KeyValueStore& store) {
+        store.SetInt("score", 2);
+        store.SetString("extra", "new");
+        int hookCalls = 0;
+        store.SetBeforeReplaceHook([&] {
+            ++hookCalls;
+            // The temporary file is complete before it may replace the old one.
+            const std::vector<fs::path> temps = TemporaryFiles();
+            EXPECT_EQ(temps.size(), 1u);
+            const auto temp = nlohmann::json::parse(temps.empty() ? "{}" : ReadAll(temps[0]));
+            EXPECT_EQ(temp["values"]["score"]["int"], 2);
+            EXPECT_EQ(temp["values"]["extra"]["string"], "new");
+            EXPECT_EQ(ReadAll(file), before);
+            return false;
+        });
+        EXPECT_FALSE(store.Flush());
+        EXPECT_EQ(hookCalls, 1);
         EXPECT_EQ(ReadAll(file), before);
-        return false;
-    });
-    EXPECT_FALSE(store.Flush());
-    EXPECT_EQ(hookCalls, 1);
-    EXPECT_EQ(ReadAll(file), before);
-    EXPECT_TRUE(fs::exists(Temp()));
-    EXPECT_TRUE(store.IsDirty());
-    EXPECT_EQ(store.GetInt("score"), 2);
+        EXPECT_EQ(TemporaryFiles().size(), 1u);
+        EXPECT_TRUE(store.IsDirty());
+        EXPECT_EQ(store.GetInt("score"), 2);
+        store.SetBeforeReplaceHook([] { return true; });
+    };
 
+    {
+        KeyValueStore killed(file);
+        crashingFlush(killed);
+    }
     {
         // The next start reads the old values and drops the stale temporary file.
         KeyValueStore restarted(file);
-        EXPECT_FALSE(fs::exists(Temp()));
+        EXPECT_TRUE(TemporaryFiles().empty());
         EXPECT_EQ(restarted.GetInt("score"), 1);
         EXPECT_EQ(restarted.GetString("name"), "old");
         EXPECT_FALSE(restarted.HasKey("extra"));
         EXPECT_EQ(log.CountOf(LogLevel::Warning), 0);
     }
-
-    // Nothing was lost in memory: the next write goes through.
-    store.SetBeforeReplaceHook([] { return true; });
-    EXPECT_TRUE(store.Flush());
+    {
+        // Nothing was lost in memory: when the game goes on, the next write goes through.
+        KeyValueStore store(file);
+        crashingFlush(store);
+        EXPECT_TRUE(store.Flush());
+    }
     EXPECT_EQ(KeyValueStore(file).GetInt("score"), 2);
 }
 
@@ -640,6 +663,70 @@ TEST_F(KeyValueStoreTest, UnwritableFolderFailsWithAnErrorAndKeepsTheValues) {
     KeyValueStore reopened(target);
     EXPECT_EQ(reopened.GetInt("score"), 5);
     EXPECT_EQ(reopened.GetString("name"), "kept");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Two games on one data folder (a second store on the same file stands for the second game)
+
+TEST_F(KeyValueStoreTest, ASecondGameOnTheSameFileIsToldItIsInUseAndNeverOverwritesIt) {
+    {
+        KeyValueStore earlier(file);
+        earlier.SetInt("levelReached", 3);
+        ASSERT_TRUE(earlier.Flush());
+    }
+    KeyValueStore first(file);
+    KeyValueStore second(file);
+    EXPECT_EQ(second.GetInt("levelReached"), 3) << "the second game still reads the progress";
+    const std::vector<std::string> errors = log.Messages(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(Mentions(errors[0], "'" + file.string() + "'"));
+    EXPECT_TRUE(Mentions(errors[0], "in use by another running copy of the game"));
+
+    first.SetInt("levelReached", 5);
+    second.SetInt("levelReached", 4);
+    second.SetString("other", "lost?");
+    EXPECT_TRUE(first.Flush());
+    EXPECT_FALSE(second.Flush());
+    EXPECT_EQ(log.CountOf(LogLevel::Error), 2);
+    EXPECT_TRUE(Mentions(log.Messages(LogLevel::Error)[1], "'" + file.string() + "'"));
+    EXPECT_EQ(second.GetInt("levelReached"), 4) << "kept in memory";
+    EXPECT_EQ(KeyValueStore(file).GetInt("levelReached"), 5);
+    EXPECT_FALSE(KeyValueStore(file).HasKey("other"));
+}
+
+TEST_F(KeyValueStoreTest, TheFileIsFreeAgainOnceTheFirstGameHasEnded) {
+    {
+        KeyValueStore first(file);
+        first.SetInt("levelReached", 2);
+        ASSERT_TRUE(first.Flush());
+    }
+    KeyValueStore next(file);
+    next.SetInt("levelReached", 6);
+    EXPECT_TRUE(next.Flush());
+    EXPECT_EQ(log.CountOf(LogLevel::Error), 0);
+}
+
+TEST_F(KeyValueStoreTest, TemporaryFilesOfEveryNameAreDroppedAtStartButNotUnderARunningGame) {
+    // Left by a kill: the old fixed name and the per-write names of today.
+    const std::vector<fs::path> leftovers = {dir / "prefs.json.tmp", dir / "prefs.json.tmp-4242-7",
+                                             dir / "prefs.json.tmp-1-0"};
+    const fs::path unrelated = dir / "prefs.json.tmpl";
+    for (const fs::path& p : leftovers) {
+        WriteAll(p, R"({"format": 1, "values": {"a": {"in)");
+    }
+    WriteAll(unrelated, "not ours");
+    {
+        KeyValueStore first(file);
+        for (const fs::path& p : leftovers) {
+            EXPECT_FALSE(fs::exists(p)) << p;
+        }
+        EXPECT_EQ(ReadAll(unrelated), "not ours");
+        // A write of the running game, waiting for its rename, when a second game starts.
+        WriteAll(leftovers[1], "the running game's");
+        KeyValueStore second(file);
+        EXPECT_EQ(ReadAll(leftovers[1]), "the running game's");
+    }
+    EXPECT_EQ(log.CountOf(LogLevel::Warning), 0);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/KeyValueStore.h"
 
 #include "ServicesTestSupport.h"
 
@@ -103,7 +104,10 @@ TEST_F(LocalGameServicesTest, BestScoresAndUnlocksAreKeptAcrossRestarts) {
     EXPECT_TRUE(h->Log().Contains(LogLevel::Warning, "unknown achievement 'secret_agent'"));
 
     EXPECT_EQ(StoredFile()["leaderboards"]["leaderboard_levels"], 9);
-    EXPECT_FALSE(fs::exists(services->File().string() + ".tmp")) << "written whole, then renamed";
+    for (const auto& entry : fs::directory_iterator(services->File().parent_path())) {
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos)
+            << entry.path() << ": written whole, then renamed";
+    }
 
     Start();
     EXPECT_EQ(services->BestScore("leaderboard_levels"), 9);
@@ -319,6 +323,46 @@ TEST_F(LocalGameServicesTest, ATemporaryFileLeftByAKillIsRemovedAtStart) {
     EXPECT_FALSE(fs::exists(temp));
     EXPECT_EQ(services->BestScore("leaderboard_levels"), 6) << "the complete file is the one read";
     EXPECT_EQ(h->Log().CountOf(LogLevel::Warning) + h->Log().CountOf(LogLevel::Error), 0);
+}
+
+TEST_F(LocalGameServicesTest, ASecondGameOnTheSameFileIsToldItIsInUseAndNeverOverwritesIt) {
+    services->ReportScore(5, "leaderboard_levels");
+    const fs::path file = services->File();
+    LocalGameServicesOptions options;
+    options.file = file;
+    options.leaderboards = {"leaderboard_levels"};
+    options.achievements = {"training_begin"};
+    LocalGameServices second(options);
+    EXPECT_EQ(second.BestScore("leaderboard_levels"), 5) << "the second game still reads them";
+    const std::vector<std::string> errors = h->Log().Messages(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(Mentions(errors[0], "'" + file.string() + "'"));
+    EXPECT_TRUE(Mentions(errors[0], "in use by another running copy of the game"));
+
+    second.ReportScore(8, "leaderboard_levels");
+    second.UnlockAchievement("training_begin");
+    EXPECT_EQ(second.BestScore("leaderboard_levels"), 8) << "kept in memory";
+    services->ReportScore(7, "leaderboard_levels");
+    EXPECT_EQ(StoredFile()["leaderboards"]["leaderboard_levels"], 7);
+    EXPECT_FALSE(StoredFile()["achievements"].contains("training_begin"));
+    EXPECT_TRUE(h->Log().Contains(LogLevel::Error, "not saved"));
+}
+
+TEST_F(LocalGameServicesTest, AGameWhoseSettingsAreInUseElsewhereWritesNoRecordsEither) {
+    // Two games started together must not share the folder out, one saving its progress and
+    // the other its scores: the game holding the stored settings holds the folder.
+    h.reset();
+    const fs::path file = dataDir->Path() / "game_services.json";
+    KeyValueStore firstGamesSettings(dataDir->Path() / "prefs.json");
+    Start();
+    ASSERT_EQ(services->File(), file);
+    const std::vector<std::string> errors = h->Log().Messages(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 2u) << "the settings, then the records";
+    EXPECT_TRUE(Mentions(errors[1], "'" + file.string() + "'"));
+    EXPECT_TRUE(Mentions(errors[1], "in use by another running copy of the game"));
+    services->ReportScore(3, "leaderboard_levels");
+    EXPECT_EQ(services->BestScore("leaderboard_levels"), 3) << "kept in memory";
+    EXPECT_FALSE(fs::exists(file));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // missing or broken elements read as, and failures that leave the manager as it was.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "CommaLocale.h"
 #include "InputTestSupport.h"
 #include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/ResourceCache.h"
 #include "game/input/InputConfigurationSet.h"
 #include "game/input/InputLoaderXML.h"
@@ -665,8 +667,11 @@ TEST_F(ManagerFileTest, AbsentLoadersAndSaversAndUnwritableFiles) {
     engine::testing::TempDir dir;
     const fs::path file = dir / "input_config.xml";
     std::ofstream(file) << "old";
-    fs::create_directory(dir / "input_config.xml.tmp");
+    engine::SetFileFaultHook([&](engine::FileWriteStep step, const fs::path& target) {
+        return step == engine::FileWriteStep::Open && target == file ? EACCES : 0;
+    });
     const auto error = InputManager::Save(file);
+    engine::SetFileFaultHook(nullptr);
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->file, file.string());
     EXPECT_EQ(saved, 0);
