@@ -129,8 +129,8 @@ void KeyValueStore::Load() {
     const uintmax_t size = fs::file_size(m_file, ec);
     if (!ec && size > kMaxFileBytes) {
         problem = Format(
-            "the file is {0} bytes, more than the {1} bytes of settings the game "
-            "reads",
+            "the file is {0} bytes, more than the {1} bytes of settings the "
+            "game reads",
             size, kMaxFileBytes);
     } else if (std::ifstream in(m_file, std::ios::binary); in) {
         std::stringstream buffer;
@@ -246,8 +246,8 @@ bool KeyValueStore::Flush() {
     }
     if (m_lock.InUseElsewhere()) {
         Log::Error(
-            Format("Settings not saved: '{0}' is in use by another running copy of the "
-                   "game",
+            Format("Settings not saved: '{0}' is in use by another running copy of "
+                   "the game",
                    m_file.string()));
         return false;
     }
