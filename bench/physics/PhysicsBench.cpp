@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -348,7 +349,13 @@ void OverlapsPastKinematicBodies(benchmark::State& state) {
     state.counters["found_per_frame"] =
         static_cast<double>(found) / static_cast<double>(state.iterations());
 }
-BENCHMARK(OverlapsPastKinematicBodies)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// Medians of several runs: bench/run compares the two arguments.
+BENCHMARK(OverlapsPastKinematicBodies)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 // --- a step of a level whose static colliders never move -------------------------------------
 
@@ -369,28 +376,39 @@ void StepOfStaticLevel(benchmark::State& state) {
     std::vector<Rigidbody*> crates;
     for (int i = 0; i < 10; ++i) {
         GameObject* go = GameObject::Create("Crate");
-        go->GetTransform().SetPosition({static_cast<float>(i) * 2.0f - 10.0f, 0.5f, -60.0f});
+        go->GetTransform().SetPosition({static_cast<float>(i) * 2.0f - 10.0f, 0.5f, -56.0f});
         go->AddComponent<BoxCollider>();
         crates.push_back(go->AddComponent<Rigidbody>());
     }
     GameObject* target = GameObject::Create("Target");
-    target->GetTransform().SetPosition({0, 1, -58});
+    target->GetTransform().SetPosition({0, 1, -54});
     target->AddComponent<BoxCollider>()->SetSize({1, 2, 0.1f});
     target->AddComponent<Rigidbody>()->SetIsKinematic(true);
     for (int i = 0; i < 50; ++i) {
         e.world->OnPhysicsStep(0.02f);
     }
     int n = 0;
+    float lowest = 1e9f;
     for (auto _ : state) {
         for (Rigidbody* c : crates) {
             c->WakeUp();
         }
         target->GetTransform().SetPosition(
-            {std::sin(static_cast<float>(++n) * 0.05f) * 5.0f, 1.0f, -58.0f});
+            {std::sin(static_cast<float>(++n) * 0.05f) * 5.0f, 1.0f, -54.0f});
         e.world->OnPhysicsStep(0.02f);
     }
+    for (Rigidbody* c : crates) {
+        lowest = std::min(lowest, c->GetTransform().Position().y);
+    }
+    // The crates rest on the floor the whole time.
+    state.counters["lowest_crate_y"] = lowest;
 }
-BENCHMARK(StepOfStaticLevel)->Arg(20)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StepOfStaticLevel)
+    ->Arg(20)
+    ->Arg(2000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
