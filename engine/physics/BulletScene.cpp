@@ -149,20 +149,25 @@ btTransform At(const btVector3& origin) {
     return btTransform(btQuaternion::getIdentity(), origin);
 }
 
-// The objects of the layer trees one query meets, each once: a body filed under several of
-// the query's layers is taken under the first of them.
+// The objects of the layer trees one query meets, each once (a body filed under several of
+// the query's layers is taken under the first of them), and only where Bullet's broadphase
+// would meet them too.
 class TreeVisit final : public LayerTrees::Visitor {
 public:
+    // The query is the box `box` or the segment `segment`, whichever is given.
     // `closest`: the query's nearest hit so far, as a fraction of its length; a hit at the
     // very start ends it, as in Bullet's broadphase.
     // `stopped`: set once the query has what it wanted.
     TreeVisit(const BulletScene& scene, uint32_t layers, const ProxyFilter& filter,
-              BulletScene::NarrowPhase& narrow, const btScalar* closest,
+              BulletScene::NarrowPhase& narrow, const btDbvtVolume* box,
+              const LayerTrees::Segment* segment, const btScalar* closest,
               const btCollisionObject* skip = nullptr, const bool* stopped = nullptr)
         : m_scene(scene),
           m_layers(layers),
           m_filter(filter),
           m_narrow(narrow),
+          m_box(box),
+          m_segment(segment),
           m_closest(closest),
           m_skip(skip),
           m_stopped(stopped) {}
@@ -172,6 +177,10 @@ public:
         }
         const auto* o = static_cast<const btCollisionObject*>(leaf->data);
         if (o == m_skip) {
+            return;
+        }
+        const btDbvtVolume& bullet = LayerTrees::BulletBox(*o);
+        if (m_box ? !Intersect(bullet, *m_box) : !m_segment->Meets(bullet)) {
             return;
         }
         if (o->getUserIndex() == kTagBody) {
@@ -192,6 +201,8 @@ private:
     uint32_t m_layers;
     const ProxyFilter& m_filter;
     BulletScene::NarrowPhase& m_narrow;
+    const btDbvtVolume* m_box;
+    const LayerTrees::Segment* m_segment;
     const btScalar* m_closest;
     const btCollisionObject* m_skip;
     const bool* m_stopped;
@@ -495,12 +506,11 @@ void BulletScene::Refile(btCollisionObject& object) {
 
 void BulletScene::Step(float seconds) {
     m_world->stepSimulation(seconds, 0);
-    // Kinematic bodies move only when the physics world places them.
-    const btAlignedObjectArray<btRigidBody*>& bodies = m_world->getNonStaticRigidBodies();
-    for (int i = 0; i < bodies.size(); ++i) {
-        if (!bodies[i]->isKinematicObject()) {
-            m_trees.Refit(*bodies[i], LeavesOf(*bodies[i]));
-        }
+    // The step renews the broadphase boxes of what is in Bullet's list (static colliders are
+    // not), bodies that fell asleep in it included.
+    const btCollisionObjectArray& objects = m_world->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        m_trees.Refit(*objects[i], LeavesOf(*objects[i]));
     }
 }
 
@@ -569,8 +579,9 @@ bool BulletScene::RayClosest(Vector3 from, Vector3 to, const ProxyFilter& filter
     if (layers == 0) {
         m_world->rayTest(ToBt(from), ToBt(to), cb);
     } else {
-        TreeVisit visit(*this, layers, filter, cb.narrow, &cb.m_closestHitFraction);
-        m_trees.Along(layers, ToBt(from), ToBt(to), btVector3(0, 0, 0), btVector3(0, 0, 0), visit);
+        const LayerTrees::Segment ray(ToBt(from), ToBt(to), btVector3(0, 0, 0), btVector3(0, 0, 0));
+        TreeVisit visit(*this, layers, filter, cb.narrow, nullptr, &ray, &cb.m_closestHitFraction);
+        m_trees.Along(layers, ray, visit);
     }
     if (!cb.hit.proxy) {
         return false;
@@ -592,8 +603,9 @@ void BulletScene::RayAll(Vector3 from, Vector3 to, const ProxyFilter& filter,
     if (layers == 0) {
         m_world->rayTest(ToBt(from), ToBt(to), cb);
     } else {
-        TreeVisit visit(*this, layers, filter, cb.narrow, &cb.m_closestHitFraction);
-        m_trees.Along(layers, ToBt(from), ToBt(to), btVector3(0, 0, 0), btVector3(0, 0, 0), visit);
+        const LayerTrees::Segment ray(ToBt(from), ToBt(to), btVector3(0, 0, 0), btVector3(0, 0, 0));
+        TreeVisit visit(*this, layers, filter, cb.narrow, nullptr, &ray, &cb.m_closestHitFraction);
+        m_trees.Along(layers, ray, visit);
     }
     for (size_t i = first; i < hits.size(); ++i) {
         hits[i].point = Vector3::LerpUnclamped(from, to, hits[i].fraction);
@@ -618,8 +630,10 @@ bool BulletScene::SweepClosest(const btConvexShape& shape, Vector3 from, Vector3
         // The shape's box about the segment, as Bullet's sweep test widens its ray.
         btVector3 lo, hi;
         shape.getAabb(btTransform(start.getRotation()), lo, hi);
-        TreeVisit visit(*this, layers, filter, cb.narrow, &cb.m_closestHitFraction);
-        m_trees.Along(layers, start.getOrigin(), end.getOrigin(), lo, hi, visit);
+        const LayerTrees::Segment sweep(start.getOrigin(), end.getOrigin(), lo, hi);
+        TreeVisit visit(*this, layers, filter, cb.narrow, nullptr, &sweep,
+                        &cb.m_closestHitFraction);
+        m_trees.Along(layers, sweep, visit);
     }
     if (!cb.hit.proxy) {
         return false;
@@ -643,8 +657,9 @@ void BulletScene::Contacts(btCollisionObject& probe, const ProxyFilter& filter, 
     }
     btVector3 lo, hi;
     probe.getCollisionShape()->getAabb(probe.getWorldTransform(), lo, hi);
-    TreeVisit tree(*this, layers, filter, cb, nullptr, &probe, &cb.stopped);
-    m_trees.Overlapping(layers, btDbvtVolume::FromMM(lo, hi), tree);
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    TreeVisit tree(*this, layers, filter, cb, &box, nullptr, nullptr, &probe, &cb.stopped);
+    m_trees.Overlapping(layers, box, tree);
 }
 
 void BulletScene::Overlapping(btCollisionObject& probe, const ProxyFilter& filter, float tolerance,

@@ -1,5 +1,8 @@
 #include "engine/physics/LayerTrees.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <LinearMath/btAabbUtil2.h>
+
 namespace engine::physics_detail {
 
 namespace {
@@ -20,10 +23,27 @@ void ForEachLayer(uint32_t layers, F&& f) {
 
 LayerTrees::~LayerTrees() = default;
 
-btDbvtVolume LayerTrees::BoxOf(const btCollisionObject& object) {
-    btVector3 lo, hi;
-    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
-    return btDbvtVolume::FromMM(lo, hi);
+const btDbvtVolume& LayerTrees::BulletBox(const btCollisionObject& object) {
+    return static_cast<const btDbvtProxy*>(object.getBroadphaseHandle())->leaf->volume;
+}
+
+LayerTrees::Segment::Segment(const btVector3& from_, const btVector3& to_, const btVector3& boxMin_,
+                             const btVector3& boxMax_)
+    : from(from_), to(to_), boxMin(boxMin_), boxMax(boxMax_) {
+    // As Bullet's ray and sweep tests set up their walk of the broadphase.
+    const btVector3 travel = to - from;
+    const btVector3 dir = travel.fuzzyZero() ? btVector3(0, 0, 0) : travel.normalized();
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        signs[i] = inverse[i] < 0 ? 1u : 0u;
+    }
+    length = dir.dot(travel);
+}
+
+bool LayerTrees::Segment::Meets(const btDbvtVolume& box) const {
+    const btVector3 bounds[2] = {box.Mins() - boxMax, box.Maxs() - boxMin};
+    btScalar tmin = 1;
+    return btRayAabb2(from, inverse, signs, bounds, tmin, 0, length);
 }
 
 void LayerTrees::File(btCollisionObject& object, uint32_t layers, std::vector<TreeLeaf>& leaves) {
@@ -31,7 +51,7 @@ void LayerTrees::File(btCollisionObject& object, uint32_t layers, std::vector<Tr
     if (layers == 0) {
         return;
     }
-    btDbvtVolume box = BoxOf(object);
+    btDbvtVolume box = BulletBox(object);
     box.Expand(btVector3(kMargin, kMargin, kMargin));
     ForEachLayer(layers, [&](int layer) {
         leaves.push_back({layer, m_trees[static_cast<size_t>(layer)].insert(box, &object)});
@@ -54,7 +74,7 @@ void LayerTrees::Refit(const btCollisionObject& object, std::vector<TreeLeaf>& l
     if (leaves.empty()) {
         return;
     }
-    const btDbvtVolume box = BoxOf(object);
+    const btDbvtVolume& box = BulletBox(object);
     for (const TreeLeaf& leaf : leaves) {
         btDbvtVolume v = box;
         m_trees[static_cast<size_t>(leaf.layer)].update(leaf.node, v, kMargin);
@@ -69,27 +89,13 @@ void LayerTrees::Overlapping(uint32_t layers, const btDbvtVolume& box, Visitor& 
     });
 }
 
-void LayerTrees::Along(uint32_t layers, const btVector3& from, const btVector3& to,
-                       const btVector3& boxMin, const btVector3& boxMax, Visitor& policy) const {
-    const btVector3 travel = to - from;
-    if (travel.length2() == 0) {
-        Overlapping(layers, btDbvtVolume::FromMM(from + boxMin, from + boxMax), policy);
-        return;
-    }
-    // As Bullet's broadphase walks a ray.
-    const btVector3 dir = travel.normalized();
-    btVector3 inverse;
-    unsigned int signs[3];
-    for (int i = 0; i < 3; ++i) {
-        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-        signs[i] = inverse[i] < 0 ? 1u : 0u;
-    }
-    const btScalar lambdaMax = dir.dot(travel);
+void LayerTrees::Along(uint32_t layers, const Segment& segment, Visitor& policy) const {
     ForEachLayer(layers & m_filled, [&](int layer) {
         const btDbvt& tree = m_trees[static_cast<size_t>(layer)];
         policy.layer = layer;
-        tree.rayTestInternal(tree.m_root, from, to, inverse, signs, lambdaMax, boxMin, boxMax,
-                             m_stack, policy);
+        unsigned int signs[3] = {segment.signs[0], segment.signs[1], segment.signs[2]};
+        tree.rayTestInternal(tree.m_root, segment.from, segment.to, segment.inverse, signs,
+                             segment.length, segment.boxMin, segment.boxMax, m_stack, policy);
     });
 }
 

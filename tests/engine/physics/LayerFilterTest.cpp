@@ -159,6 +159,22 @@ TEST_F(LayerFilterTest, ACollidersNewLayerHoldsForTheVeryNextQuery) {
     EXPECT_EQ(hit.collider->Name(), "Wall");
 }
 
+TEST_F(PhysicsTest, ARayGrazingPastALargeBoxMissesItWhicheverLayersItAsksFor) {
+    // Past the edge of a 60 m floor by a few centimetres: Bullet's ray test against so large a
+    // box can report a hit out there, and only the box kept for the floor in the broadphase
+    // keeps the ray from being tested against it.
+    Box("Ground", {0, -0.5f, 0}, {60, 1, 60});
+    Box("Elsewhere", {0, 5, 40}, {1, 1, 1}, 3);
+    const Vector3 from{-15.8753157f, 1.38224399f, -22.8891945f};
+    const Vector3 along{0.583452761f, -0.152311265f, -0.797736883f};
+    // Columns: the layer mask (every layer, or some: walked through the layer trees).
+    for (const int mask : {Physics::kAllLayers, ~(1 << 3), 1}) {
+        EXPECT_FALSE(Physics::Raycast(from, along, 33.2754898f, mask)) << "mask " << mask;
+        EXPECT_TRUE(Physics::RaycastAll(from, along, 33.2754898f, mask).empty()) << "mask " << mask;
+    }
+    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::Down(), 10.0f, 1)) << "the floor is there";
+}
+
 TEST_F(PhysicsTest, ACharacterSweepNeverTestsWhatHangsBelowTheCharacter) {
     CharacterController* player = Controller("Player", {0, 0, 0});
     GameObject* gun = Object("Gun");
