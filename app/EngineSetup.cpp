@@ -1,32 +1,14 @@
 #include "EngineSetup.h"
 
-#include "engine/animation/AnimationModule.h"
-#include "engine/animation/AnimationTypes.h"
 #include "engine/animation/Animator.h"
-#include "engine/audio/AudioOutput.h"
-#include "engine/audio/AudioTypes.h"
-#include "engine/core/CoreTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/device/DeviceInput.h"
-#include "engine/nav/NavigationModule.h"
-#include "engine/nav/NavigationTypes.h"
 #include "engine/physics/CharacterController.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/picking/PointerPicking.h"
-#include "engine/render/NullRenderer.h"
-#include "engine/render/ParticleModule.h"
-#include "engine/render/ParticleTypes.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/services/ServiceModules.h"
-#include "engine/ui/Overlay.h"
-#include "engine/ui/UiSystem.h"
-#include "engine/ui/UiTypes.h"
+#include "engine/setup/EngineModules.h"
 #include "game/ai/AITypes.h"
 #include "game/input/InputTypesRegistration.h"
 #include "game/level/DecorTypes.h"
@@ -72,15 +54,7 @@ void MoveRootThroughBodies(engine::Animator& animator) {
 
 void RegisterAllTypes() {
     engine::TypeRegistry& registry = engine::TypeRegistry::Get();
-    engine::RegisterCoreTypes(registry);
-    engine::RegisterRenderTypes(registry);
-    engine::RegisterParticleTypes(registry);
-    engine::RegisterUiTypes(registry);
-    engine::RegisterPhysicsTypes(registry);
-    engine::RegisterAnimationTypes(registry);
-    engine::RegisterNavigationTypes(registry);
-    engine::RegisterAudioTypes(registry);
-    engine::RegisterServiceTypes(registry);
+    engine::RegisterEngineTypes(registry);
     Korvex::RegisterInputTypes(registry);
     Korvex::AudioHandler::Register(registry);
     RegisterLevelTypes(registry);
@@ -96,30 +70,14 @@ void RegisterAllTypes() {
 }
 
 void AddBuiltinAssets(engine::ResourceCache& cache) {
-    engine::AddBuiltinMeshes(cache);
-    engine::AddBuiltinUiAssets(cache);
+    engine::AddEngineAssets(cache);
 }
 
 void InstallModules(engine::Runtime& runtime, bool headless) {
-    AddBuiltinAssets(runtime.GetResources());
     engine::Animator::SetRootMotionApplier(&MoveRootThroughBodies);
-    // Device input first: the event system reads the state it makes at the frame's start.
-    runtime.AddModule(std::make_unique<engine::DeviceInput>());
-    runtime.AddModule(std::make_unique<engine::UiSystem>());
-    runtime.AddModule(std::make_unique<engine::ImmediateOverlay>());
-    // Pointer drags on 3D colliders, unless an interface graphic lies on top.
-    runtime.AddModule(std::make_unique<engine::PointerPicking>());
-    // Colliders join the physics world when they are enabled, so it exists before any scene.
-    runtime.AddModule(std::make_unique<engine::PhysicsWorld>(runtime));
-    // Agents move before animators read their positions.
-    runtime.AddModule(std::make_unique<engine::NavigationModule>());
-    runtime.AddModule(std::make_unique<engine::AnimationModule>());
-    runtime.AddModule(std::make_unique<engine::ParticleModule>());
-    runtime.AddModule(std::make_unique<engine::AudioOutput>());
-    engine::AddLocalServices(runtime);
-    if (headless) {
-        runtime.AddModule(std::make_unique<engine::NullRenderer>(runtime.GetWorld()));
-    }
+    engine::EngineModuleOptions options;
+    options.nullRenderer = headless;
+    engine::InstallEngineModules(runtime, options);
 }
 
 }  // namespace range

@@ -1,8 +1,11 @@
 // Physics costs: ray casts against raw Bullet on the same world, a busy frame of gameplay rays,
-// character controller moves among many boxes, and a step of many active bodies.
+// character controller moves among many boxes, a step of many active bodies, sphere overlaps
+// past many bodies on another layer, and the step of a level full of static colliders.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -287,6 +290,125 @@ void Step1000ActiveBodiesRawBullet(benchmark::State& state) {
     }
 }
 BENCHMARK(Step1000ActiveBodiesRawBullet)->Unit(benchmark::kMillisecond);
+
+// --- sphere overlaps past bodies on a layer they do not ask for ------------------------------
+
+constexpr int kEnemyLayer = 8;
+constexpr int kPlayerLayer = 9;
+
+// Enemies' sight checks: 42 overlaps of 30 m a frame for the player's layer, in a 100 x 100 m
+// range holding the player, 24 targets and, with argument 1, 500 kinematic bodies on another
+// layer of 11 colliders each (a capsule and ten hit boxes). The bodies' share is the ratio of
+// the two runs.
+void OverlapsPastKinematicBodies(benchmark::State& state) {
+    Engine e;
+    RandomGenerator random(17);
+    e.Box({{0, -0.5f, 0}, {120, 1, 120}});
+    auto onPlayerLayer = [&](Vector3 at) {
+        GameObject* go = GameObject::Create("Mark");
+        go->SetLayer(kPlayerLayer);
+        go->GetTransform().SetPosition(at);
+        go->AddComponent<CapsuleCollider>();
+    };
+    onPlayerLayer({0, 1, 0});
+    for (int i = 0; i < 24; ++i) {
+        onPlayerLayer({random.Range(-50.0f, 50.0f), 1, random.Range(-50.0f, 50.0f)});
+    }
+    std::vector<Vector3> centers;
+    for (int i = 0; i < 42; ++i) {
+        centers.push_back({random.Range(-50.0f, 50.0f), 1.5f, random.Range(-50.0f, 50.0f)});
+    }
+    if (state.range(0) != 0) {
+        for (int i = 0; i < 500; ++i) {
+            GameObject* enemy = GameObject::Create("Enemy");
+            enemy->SetLayer(kEnemyLayer);
+            enemy->GetTransform().SetPosition(
+                {random.Range(-50.0f, 50.0f), 0, random.Range(-50.0f, 50.0f)});
+            auto* capsule = enemy->AddComponent<CapsuleCollider>();
+            capsule->SetCenter({0, 0.95f, 0});
+            capsule->SetRadius(0.35f);
+            capsule->SetHeight(1.9f);
+            for (int part = 0; part < 10; ++part) {
+                GameObject* box = GameObject::Create("HitBox");
+                box->SetLayer(kEnemyLayer);
+                box->GetTransform().SetParent(&enemy->GetTransform(), false);
+                box->GetTransform().SetLocalPosition(
+                    {(part % 2 == 0 ? -0.2f : 0.2f), 0.2f + 0.17f * static_cast<float>(part), 0});
+                box->AddComponent<BoxCollider>()->SetSize({0.2f, 0.3f, 0.2f});
+            }
+            enemy->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        }
+    }
+    e.world->OnPhysicsStep(0.02f);
+    size_t found = 0;
+    for (auto _ : state) {
+        for (const Vector3& c : centers) {
+            found += Physics::OverlapSphere(c, 30.0f, 1 << kPlayerLayer).size();
+        }
+    }
+    state.counters["found_per_frame"] =
+        static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+// Medians of several runs: bench/run compares the two arguments.
+BENCHMARK(OverlapsPastKinematicBodies)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
+// --- a step of a level whose static colliders never move -------------------------------------
+
+// A 100 x 100 m level of N static boxes (walls, props, plates) with a floor, ten crates kept
+// awake on it and a kinematic target sliding back and forth: one physics step. The statics'
+// share is the ratio of N = 2,000 to N = 20.
+void StepOfStaticLevel(benchmark::State& state) {
+    Engine e;
+    RandomGenerator random(23);
+    e.Box({{0, -0.5f, 0}, {120, 1, 120}});
+    for (int i = 0; i < state.range(0); ++i) {
+        const Vector3 size{random.Range(0.3f, 3.0f), random.Range(0.3f, 3.0f),
+                           random.Range(0.3f, 3.0f)};
+        e.Box({{random.Range(-50.0f, 50.0f), size.y * 0.5f + random.Range(0.0f, 4.0f),
+                random.Range(-50.0f, 50.0f)},
+               size});
+    }
+    std::vector<Rigidbody*> crates;
+    for (int i = 0; i < 10; ++i) {
+        GameObject* go = GameObject::Create("Crate");
+        go->GetTransform().SetPosition({static_cast<float>(i) * 2.0f - 10.0f, 0.5f, -56.0f});
+        go->AddComponent<BoxCollider>();
+        crates.push_back(go->AddComponent<Rigidbody>());
+    }
+    GameObject* target = GameObject::Create("Target");
+    target->GetTransform().SetPosition({0, 1, -54});
+    target->AddComponent<BoxCollider>()->SetSize({1, 2, 0.1f});
+    target->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    for (int i = 0; i < 50; ++i) {
+        e.world->OnPhysicsStep(0.02f);
+    }
+    int n = 0;
+    float lowest = 1e9f;
+    for (auto _ : state) {
+        for (Rigidbody* c : crates) {
+            c->WakeUp();
+        }
+        target->GetTransform().SetPosition(
+            {std::sin(static_cast<float>(++n) * 0.05f) * 5.0f, 1.0f, -54.0f});
+        e.world->OnPhysicsStep(0.02f);
+    }
+    for (Rigidbody* c : crates) {
+        lowest = std::min(lowest, c->GetTransform().Position().y);
+    }
+    // The crates rest on the floor the whole time.
+    state.counters["lowest_crate_y"] = lowest;
+}
+BENCHMARK(StepOfStaticLevel)
+    ->Arg(20)
+    ->Arg(2000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -42,7 +42,10 @@ void GameObject::SetLayer(int layer) {
                    this);
         return;
     }
-    m_layer = layer;
+    if (m_layer != layer) {
+        m_layer = layer;
+        m_transform->ReportLayer();
+    }
 }
 
 void GameObject::SetActive(bool active) {

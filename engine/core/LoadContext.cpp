@@ -112,10 +112,14 @@ bool LoadContext::ReadMembers(const json& object, const FieldSet& members, void*
         } else {
             void* temp = field->type->construct();
             field->get(owner, temp);
-            if (ReadValue(it.value(), *field->type, temp, at)) {
-                field->set(owner, temp);
-            } else {
+            if (!ReadValue(it.value(), *field->type, temp, at)) {
                 ok = false;
+            } else if (std::string problem = field->check ? field->check(temp) : std::string();
+                       !problem.empty()) {
+                Error(at, std::move(problem));
+                ok = false;
+            } else {
+                field->set(owner, temp);
             }
             field->type->destroy(temp);
         }

@@ -89,6 +89,9 @@ struct FieldInfo {
     std::function<void*(void* owner)> address;
     std::function<void(const void* owner, void* out)> get;
     std::function<void(void* owner, const void* in)> set;
+    // Properties only, optional: what is wrong with a value content gives (out of the range
+    // the property allows), or an empty string; the loader refuses the value with that message.
+    std::function<std::string(const void* value)> check;
 
     // Copies the field's value from one owner to another of the same type.
     void CopyValue(void* dst, const void* src) const;

@@ -81,6 +81,8 @@ public:
     RoutineHandle StartRoutine(Routine routine);
 
     RuntimeModule& AddModule(std::unique_ptr<RuntimeModule> module);
+    // In the order they were added, which is the order they are stepped in.
+    const std::vector<std::unique_ptr<RuntimeModule>>& Modules() const { return m_modules; }
     template <typename M>
     M* GetModule() const {
         for (const auto& m : m_modules) {

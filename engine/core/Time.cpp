@@ -19,8 +19,8 @@ float Time::UnscaledDeltaTime() {
 float Time::FixedDeltaTime() {
     return static_cast<float>(T().fixedDeltaTime);
 }
-void Time::SetFixedDeltaTime(float seconds) {
-    if (seconds > 0.0f) {
+void Time::SetFixedDeltaTime(double seconds) {
+    if (seconds > 0.0) {
         T().fixedDeltaTime = seconds;
     }
 }

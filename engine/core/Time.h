@@ -28,7 +28,9 @@ public:
     static float DeltaTime();
     static float UnscaledDeltaTime();
     static float FixedDeltaTime();
-    static void SetFixedDeltaTime(float seconds);
+    // Kept in double precision: a float 1/60 is longer than a 1/60 s frame, and the step
+    // would fall behind the frames at once.
+    static void SetFixedDeltaTime(double seconds);
     static float GameTime();
     static float UnscaledTime();
     static float FixedTime();

@@ -42,18 +42,21 @@ void Transform::SetLocalPosition(Vector3 p) {
     m_localPosition = p;
     m_dirty = false;  // force the walk: children must hear of it even if this node was dirty
     MarkDirty();
+    ReportPose();
 }
 
 void Transform::SetLocalRotation(Quaternion r) {
     m_localRotation = r.Normalized();
     m_dirty = false;
     MarkDirty();
+    ReportPose();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
     m_localScale = s;
     m_dirty = false;
     MarkDirty();
+    ReportPose();
 }
 
 Vector3 Transform::Position() const {
@@ -144,13 +147,16 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 worldScale = LossyScale();
 
     Transform* old = m_parent;
+    const int observed = m_observedBelow;
     if (old) {
+        old->CountObserversAbove(-observed);
         auto& siblings = old->m_children;
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     }
     m_parent = parent;
     if (parent) {
         parent->m_children.push_back(this);
+        parent->CountObserversAbove(observed);
     }
     if (worldPositionStays) {
         m_localPosition = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
@@ -163,6 +169,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     m_dirty = false;
     MarkDirty();
+    ReportPose();
     if (World* world = go.GetWorld()) {
         world->OnParentChanged(go, old);
     } else {
@@ -255,6 +262,48 @@ void Transform::SetSiblingIndex(int index) {
         move(m_parent->m_children, this);
     } else if (World* world = GetGameObject().GetWorld()) {
         move(world->MutableRoots(), &GetGameObject());
+    }
+}
+
+void Transform::AddObserver(TransformObserver& observer) {
+    m_observers.push_back(&observer);
+    CountObserversAbove(1);
+}
+
+void Transform::RemoveObserver(TransformObserver& observer) {
+    const auto it = std::find(m_observers.begin(), m_observers.end(), &observer);
+    if (it == m_observers.end()) {
+        return;
+    }
+    m_observers.erase(it);
+    CountObserversAbove(-1);
+}
+
+void Transform::CountObserversAbove(int delta) {
+    if (delta == 0) {
+        return;
+    }
+    for (Transform* t = this; t; t = t->m_parent) {
+        t->m_observedBelow += delta;
+    }
+}
+
+void Transform::ReportPose() {
+    if (m_observedBelow == 0) {
+        return;
+    }
+    // By index: an observer may add or remove observers while it is told.
+    for (size_t i = 0; i < m_observers.size(); ++i) {
+        m_observers[i]->OnTransformChanged(*this, TransformObserver::Change::Pose);
+    }
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        m_children[i]->ReportPose();
+    }
+}
+
+void Transform::ReportLayer() {
+    for (size_t i = 0; i < m_observers.size(); ++i) {
+        m_observers[i]->OnTransformChanged(*this, TransformObserver::Change::Layer);
     }
 }
 

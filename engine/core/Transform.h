@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/TransformObserver.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -88,18 +89,33 @@ public:
     void SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingCount()) - 1); }
     void DetachChildren();
 
+    // Tells `observer` of every later change to this transform's world pose (its own moves,
+    // turns and scaling, its parents' and a change of parent) and of its object's layer, until
+    // it is removed. Observers of one transform are told in the order they were added.
+    void AddObserver(TransformObserver& observer);
+    void RemoveObserver(TransformObserver& observer);
+
 private:
     friend class GameObject;
     friend class World;
     size_t SiblingCount() const;
     void MarkDirty();
     void Recompute() const;
+    // Tells the observers of this transform and of every one below it that their pose changed.
+    void ReportPose();
+    void ReportLayer();
+    // Adds `delta` to the count of observers below each transform from this one up.
+    void CountObserversAbove(int delta);
 
     Vector3 m_localPosition;
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::One();
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
+    std::vector<TransformObserver*> m_observers;
+    // Observers on this transform and its descendants: a change walks down only where some
+    // are, so the many transforms nobody mirrors pay one test per change.
+    int m_observedBelow = 0;
 
     mutable Matrix4x4 m_localToWorld;
     mutable Quaternion m_worldRotation;

@@ -103,6 +103,23 @@ public:
         return Me();
     }
 
+    // The same, with `check` vetting content's values first: it returns what is wrong with a
+    // value ("must not be negative"), or an empty string.
+    template <typename Getter, typename Setter, typename Check>
+    Self& Property(std::string name, Getter getter, Setter setter, Check check) {
+        using V = std::decay_t<std::invoke_result_t<Getter, const T&>>;
+        const std::string key = name;
+        Property(std::move(name), getter, setter);
+        for (FieldInfo& f : m_set.fields) {
+            if (f.name == key) {
+                f.check = [check](const void* value) {
+                    return std::string(check(*static_cast<const V*>(value)));
+                };
+            }
+        }
+        return Me();
+    }
+
     Self& Operation(std::string name, void (T::*fn)()) {
         OperationInfo op;
         op.name = std::move(name);
@@ -142,6 +159,7 @@ public:
             FieldInfo f;
             f.name = bf.name;
             f.type = bf.type;
+            f.check = bf.check;
             if (bf.address) {
                 f.address = [a = bf.address](void* o) {
                     return a(Up<Base>(o));

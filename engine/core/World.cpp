@@ -513,6 +513,7 @@ void World::DestroyNow(GameObject& root) {
         }
     }
     if (Transform* parent = root.m_transform->m_parent) {
+        parent->CountObserversAbove(-root.m_transform->m_observedBelow);
         auto& siblings = parent->m_children;
         siblings.erase(std::find(siblings.begin(), siblings.end(), root.m_transform));
         root.m_transform->m_parent = nullptr;

@@ -117,6 +117,31 @@ void NavMeshGeometry::AddShape(const ColliderShape& shape, const Matrix4x4& m, N
             }
             break;
         }
+        case ColliderShape::Kind::Cylinder: {
+            // A twelve-sided prism: two rings, their fans and the sides between them.
+            constexpr int kSides = 12;
+            const int axis = std::clamp(shape.direction, 0, 2);
+            const float r = std::max(0.0f, shape.radius);
+            const float half = std::max(0.0f, shape.height * 0.5f);
+            for (int cap = 0; cap < 2; ++cap) {
+                for (int i = 0; i < kSides; ++i) {
+                    const float a = 2.0f * Mathf::kPi * static_cast<float>(i) / kSides;
+                    Vector3 p;
+                    p[axis] = cap == 0 ? -half : half;
+                    p[(axis + 1) % 3] = r * std::cos(a);
+                    p[(axis + 2) % 3] = r * std::sin(a);
+                    points.push_back(m.MultiplyPoint3x4(shape.center + p));
+                }
+            }
+            for (int i = 0; i < kSides; ++i) {
+                const int next = (i + 1) % kSides;
+                if (i > 0 && next > 0) {
+                    tris.insert(tris.end(), {0, i, next, kSides, kSides + i, kSides + next});
+                }
+                tris.insert(tris.end(), {i, next, kSides + next, i, kSides + next, kSides + i});
+            }
+            break;
+        }
         case ColliderShape::Kind::Mesh: {
             const Mesh* mesh = shape.mesh ? shape.mesh.get() : fallbackMesh;
             if (mesh) {

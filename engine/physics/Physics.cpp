@@ -86,4 +86,30 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, int 
     return w ? w->OverlapSphere(center, radius, layerMask, triggers) : std::vector<Collider*>{};
 }
 
+int Physics::OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Collider*> results,
+                                   int layerMask, QueryTriggerInteraction triggers) {
+    PhysicsWorld* w = ActiveWorld();
+    return w ? w->OverlapSphereNonAlloc(center, radius, results, layerMask, triggers) : 0;
+}
+
+bool Physics::CheckSphere(Vector3 position, float radius, int layerMask,
+                          QueryTriggerInteraction triggers) {
+    PhysicsWorld* w = ActiveWorld();
+    return w && w->CheckSphere(position, radius, layerMask, triggers);
+}
+
+bool Physics::Linecast(Vector3 start, Vector3 end, int layerMask,
+                       QueryTriggerInteraction triggers) {
+    PhysicsWorld* w = ActiveWorld();
+    return w && w->Raycast(start, end - start, Vector3::Distance(start, end), layerMask, triggers,
+                           nullptr);
+}
+
+bool Physics::Linecast(Vector3 start, Vector3 end, RaycastHit& hit, int layerMask,
+                       QueryTriggerInteraction triggers) {
+    PhysicsWorld* w = ActiveWorld();
+    return w &&
+           w->Raycast(start, end - start, Vector3::Distance(start, end), layerMask, triggers, &hit);
+}
+
 }  // namespace engine

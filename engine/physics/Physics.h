@@ -1,6 +1,7 @@
 #pragma once
 
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "engine/math/Geometry.h"
@@ -57,6 +58,21 @@ public:
     static std::vector<Collider*> OverlapSphere(
         Vector3 center, float radius, int layerMask = kAllLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The same into the caller's `results`, allocating nothing: the first results.size() of
+    // them in creation order. Returns how many it stored.
+    static int OverlapSphereNonAlloc(
+        Vector3 center, float radius, std::span<Collider*> results, int layerMask = kAllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Whether any collider overlaps the sphere; it stops at the first one found.
+    static bool CheckSphere(Vector3 position, float radius, int layerMask = kDefaultRaycastLayers,
+                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Whether a collider lies on the line from `start` to `end`: a ray that far. `hit.distance`
+    // counts from `start`.
+    static bool Linecast(Vector3 start, Vector3 end, int layerMask = kDefaultRaycastLayers,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static bool Linecast(Vector3 start, Vector3 end, RaycastHit& hit,
+                         int layerMask = kDefaultRaycastLayers,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 };
 
 }  // namespace engine

@@ -1,15 +1,30 @@
 #include "engine/physics/PhysicsTypes.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/CylinderCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
 namespace engine {
+
+namespace {
+
+std::string NotNegative(float value) {
+    return value < 0.0f ? Format("must not be negative, found {0}", value) : std::string();
+}
+
+std::string AnAxis(int axis) {
+    return axis < 0 || axis > 2 ? Format("must be an axis (0 x, 1 y, 2 z), found {0}", axis)
+                                : std::string();
+}
+
+}  // namespace
 
 void RegisterPhysicsTypes(TypeRegistry& r) {
     r.Enum<PhysicMaterialCombine>("PhysicMaterialCombine",
@@ -55,6 +70,13 @@ void RegisterPhysicsTypes(TypeRegistry& r) {
         .Property("radius", &CapsuleCollider::Radius, &CapsuleCollider::SetRadius)
         .Property("height", &CapsuleCollider::Height, &CapsuleCollider::SetHeight)
         .Property("direction", &CapsuleCollider::Direction, &CapsuleCollider::SetDirection);
+    r.Component<CylinderCollider>("CylinderCollider")
+        .Inherit<Collider>()
+        .Property("center", &CylinderCollider::Center, &CylinderCollider::SetCenter)
+        .Property("radius", &CylinderCollider::Radius, &CylinderCollider::SetRadius, NotNegative)
+        .Property("height", &CylinderCollider::Height, &CylinderCollider::SetHeight, NotNegative)
+        .Property("direction", &CylinderCollider::Direction, &CylinderCollider::SetDirection,
+                  AnAxis);
     r.Component<MeshCollider>("MeshCollider")
         .Inherit<Collider>()
         .Property("sharedMesh", &MeshCollider::SharedMesh, &MeshCollider::SetSharedMesh);

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/BulletScene.h"
+#include "engine/physics/ChangeQueue.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
@@ -58,8 +59,10 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime, PhysicsSettings settings)
       m_scene(std::make_unique<BulletScene>()),
       m_shapes(std::make_unique<ShapeFactory>()),
       m_contacts(std::make_unique<ContactTracker>()),
-      m_motor(std::make_unique<ControllerMotor>(*m_scene)) {
+      m_motor(std::make_unique<ControllerMotor>(*m_scene)),
+      m_changes(std::make_unique<ChangeQueue>(*m_scene)) {
     m_scene->World().setGravity(ToBt(m_settings.gravity));
+    m_found.reserve(256);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -72,6 +75,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (p->object && p->inScene) {
             m_scene->RemoveObject(*p->object);
         }
+        p->collider->GetTransform().RemoveObserver(*p);
         p->collider->m_proxy = nullptr;
         p->collider->m_world = nullptr;
     }
@@ -79,6 +83,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (b->inScene) {
             m_scene->RemoveBody(*b->body);
         }
+        b->rigidbody->GetTransform().RemoveObserver(*b);
         b->rigidbody->m_proxy = nullptr;
         b->rigidbody->m_world = nullptr;
     }
@@ -96,6 +101,12 @@ PhysicsWorld* PhysicsWorld::Current() {
         g_cachedRuntime = g_cachedWorld ? rt : nullptr;
     }
     return g_cachedWorld;
+}
+
+PhysicsCounters PhysicsWorld::Counters() const {
+    PhysicsCounters c = m_counters;
+    c.narrowPhaseColliders = m_scene->NarrowPhaseColliders();
+    return c;
 }
 
 void PhysicsWorld::SetGravity(Vector3 gravity) {
@@ -116,11 +127,13 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     ColliderProxy& proxy = *owned;
     proxy.collider = &collider;
     proxy.id = collider.InstanceId();
+    proxy.changes = m_changes.get();
     collider.m_proxy = &proxy;
     collider.m_world = this;
     proxy.slot = m_colliders.size();
     m_colliders.push_back(std::move(owned));
     PlaceCollider(proxy);
+    collider.GetTransform().AddObserver(proxy);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider, bool notify) {
@@ -131,6 +144,8 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool notify) {
     WakeBodiesNear(*proxy);
     const std::vector<PairEvent> exits = m_contacts->Forget(*proxy);
     TakeOut(*proxy);
+    collider.GetTransform().RemoveObserver(*proxy);
+    m_changes->Forget(*proxy);
     collider.m_proxy = nullptr;
     collider.m_world = nullptr;
     RemoveSlot(m_colliders, proxy->slot);
@@ -162,6 +177,7 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
     BodyProxy& b = *owned;
     b.rigidbody = &rigidbody;
     b.id = rigidbody.InstanceId();
+    b.changes = m_changes.get();
     b.compound = std::make_unique<btCompoundShape>(false);
     btRigidBody::btRigidBodyConstructionInfo info(rigidbody.Mass(), nullptr, b.compound.get());
     b.body = std::make_unique<btRigidBody>(info);
@@ -174,6 +190,7 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
     b.slot = m_bodies.size();
     m_bodies.push_back(std::move(owned));
     RebuildBody(b);
+    rigidbody.GetTransform().AddObserver(b);
     // Colliders below that were static, or moved with a body further up, now move with this one.
     for (Collider* c : rigidbody.GetComponentsInChildren<Collider>(true)) {
         if (ColliderProxy* p = c->m_proxy;
@@ -191,6 +208,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
     }
     rigidbody.m_velocity = FromBt(b->body->getLinearVelocity());
     rigidbody.m_angularVelocity = FromBt(b->body->getAngularVelocity());
+    rigidbody.GetTransform().RemoveObserver(*b);
+    m_changes->Forget(*b);
     rigidbody.m_proxy = nullptr;
     rigidbody.m_world = nullptr;
     btVector3 lo, hi;
@@ -225,11 +244,14 @@ void PhysicsWorld::RefreshBody(Rigidbody& rigidbody) {
 // --- stepping ------------------------------------------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() {
+    // Only what reported a change, in the order of the lists, as a walk of them all would.
     const float step = static_cast<float>(m_runtime.GetTime().fixedDeltaTime);
-    for (auto& b : m_bodies) {
+    m_changes->TakeBodies(m_syncBodies);
+    for (BodyProxy* b : m_syncBodies) {
         SyncBody(*b, step);
     }
-    for (auto& p : m_colliders) {
+    m_changes->TakeColliders(m_syncColliders);
+    for (ColliderProxy* p : m_syncColliders) {
         SyncCollider(*p);
     }
 }
@@ -259,15 +281,20 @@ void PhysicsWorld::ApplyDragAndRecordVelocities(float dt) {
 }
 
 void PhysicsWorld::OnPhysicsStep(float stepSeconds) {
+    ++m_counters.steps;
     SyncTransforms();
     ApplyDragAndRecordVelocities(stepSeconds);
-    m_scene->World().stepSimulation(stepSeconds, 0);
+    m_scene->Step(stepSeconds);
     WriteBackAll();
     // Triggers riding on bodies follow them now, so queries before the next step see them there.
-    for (auto& p : m_colliders) {
-        if (p->role == ProxyRole::BodyTrigger) {
-            SyncCollider(*p);
-        }
+    m_syncColliders.clear();
+    for (auto& b : m_bodies) {
+        m_syncColliders.insert(m_syncColliders.end(), b->triggers.begin(), b->triggers.end());
+    }
+    std::sort(m_syncColliders.begin(), m_syncColliders.end(),
+              [](const ColliderProxy* a, const ColliderProxy* b) { return a->slot < b->slot; });
+    for (ColliderProxy* p : m_syncColliders) {
+        SyncCollider(*p);
     }
     const std::vector<PairEvent> events = m_contacts->Update(m_scene->Dispatcher());
     Dispatch(events, true);
@@ -288,8 +315,10 @@ void PhysicsWorld::WriteBackAll() {
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [depth, b] : order) {
+        m_changes->SetWritingBack(b);
         WriteBack(*b);
     }
+    m_changes->SetWritingBack(nullptr);
 }
 
 void PhysicsWorld::WriteBack(BodyProxy& b) {

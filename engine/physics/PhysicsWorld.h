@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/RuntimeModule.h"
@@ -19,6 +20,7 @@ class Runtime;
 
 namespace physics_detail {
 class BulletScene;
+class ChangeQueue;
 class ContactTracker;
 class ControllerMotor;
 class ShapeFactory;
@@ -27,13 +29,24 @@ struct ColliderProxy;
 struct PairEvent;
 }  // namespace physics_detail
 
+// What a physics world has done since it was made, for tests and benchmarks.
+struct PhysicsCounters {
+    uint64_t steps = 0;
+    // Colliders and bodies whose transforms were read again because they had changed.
+    uint64_t collidersSynced = 0;
+    uint64_t bodiesSynced = 0;
+    // Colliders the queries handed to the narrow phase (a body's count one each).
+    uint64_t narrowPhaseColliders = 0;
+};
+
 // The physics of one runtime, over Bullet: add it with
 //   runtime.AddModule(std::make_unique<PhysicsWorld>(runtime));
 // Colliders, bodies and character controllers join it when enabled and leave it when disabled
 // or destroyed. Each physics step (after the components' FixedUpdate) it reads the transforms
 // code has moved, simulates one step of Time::FixedDeltaTime(), writes the bodies' poses back,
 // and then reports trigger and contact changes. The Physics facade reaches it through the
-// current runtime.
+// current runtime. Transforms report their changes (TransformObserver), so colliders and
+// bodies that did not move cost a step nothing.
 //
 // Callbacks, the children of a body and overlap results go by creation order of the colliders,
 // and Bullet meets objects in the order they joined, so a scene replays the same way every run.
@@ -68,9 +81,13 @@ public:
                     int layerMask, QueryTriggerInteraction triggers, RaycastHit* hit);
     std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask,
                                          QueryTriggerInteraction triggers);
+    int OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Collider*> results,
+                              int layerMask, QueryTriggerInteraction triggers);
+    bool CheckSphere(Vector3 center, float radius, int layerMask, QueryTriggerInteraction triggers);
 
     size_t ColliderCount() const { return m_colliders.size(); }
     size_t BodyCount() const { return m_bodies.size(); }
+    PhysicsCounters Counters() const;
 
 private:
     friend class Collider;
@@ -117,6 +134,10 @@ private:
     bool HitTriggers(QueryTriggerInteraction triggers) const;
     RaycastHit MakeHit(const ColliderProxy& proxy, Vector3 point, Vector3 normal,
                        float distance) const;
+    // The colliders overlapping the sphere into m_found, in creation order; with `firstOnly`,
+    // the search stops at the first one.
+    void FindOverlaps(Vector3 center, float radius, int layerMask, QueryTriggerInteraction triggers,
+                      bool firstOnly);
 
     Runtime& m_runtime;
     PhysicsSettings m_settings;
@@ -124,6 +145,13 @@ private:
     std::unique_ptr<physics_detail::ShapeFactory> m_shapes;
     std::unique_ptr<physics_detail::ContactTracker> m_contacts;
     std::unique_ptr<physics_detail::ControllerMotor> m_motor;
+    std::unique_ptr<physics_detail::ChangeQueue> m_changes;
+    PhysicsCounters m_counters;
+    // Reused by each sync, so a step allocates nothing.
+    std::vector<ColliderProxy*> m_syncColliders;
+    std::vector<BodyProxy*> m_syncBodies;
+    // Reused by each overlap query, so one that fills a caller's buffer allocates nothing.
+    std::vector<ColliderProxy*> m_found;
     // Each owns its proxy; a removal moves the last one into the gap.
     std::vector<std::unique_ptr<ColliderProxy>> m_colliders;
     std::vector<std::unique_ptr<BodyProxy>> m_bodies;

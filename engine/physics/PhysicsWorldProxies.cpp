@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/BulletScene.h"
+#include "engine/physics/ChangeQueue.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionGroups.h"
@@ -26,6 +27,9 @@ namespace {
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
 constexpr float kDefaultFriction = 0.6f;
+// Up to this many bodies, a collider that moves asks each one whether it is near rather than
+// searching Bullet's broadphase, which holds every collider of the level.
+constexpr size_t kFewBodies = 32;
 
 // Identifies the chain of parents, so re-parenting is noticed; compared for equality only.
 uint64_t AncestryOf(const Transform& t) {
@@ -366,6 +370,7 @@ void PhysicsWorld::ApplyBodySettings(BodyProxy& b) {
 // --- following transforms ------------------------------------------------------------------------
 
 void PhysicsWorld::SyncCollider(ColliderProxy& proxy) {
+    ++m_counters.collidersSynced;
     const Transform& t = proxy.collider->GetTransform();
     const uint64_t ancestry = AncestryOf(t);
     const bool reparented = ancestry != proxy.ancestry;
@@ -403,7 +408,7 @@ void PhysicsWorld::SyncCollider(ColliderProxy& proxy) {
 void PhysicsWorld::MoveStandalone(ColliderProxy& proxy) {
     btCollisionObject& o = *proxy.object;
     o.setWorldTransform(ShapePose(proxy));
-    m_scene->World().updateSingleAabb(&o);
+    m_scene->Moved(o);
     // Sleeping bodies it now touches or leaves must take part again (a trigger riding a body
     // moves with it, and the body is awake anyway).
     if (proxy.role != ProxyRole::BodyTrigger) {
@@ -415,6 +420,7 @@ void PhysicsWorld::SyncBody(BodyProxy& b, float stepSeconds) {
     if (!b.inScene) {
         return;
     }
+    ++m_counters.bodiesSynced;
     const Transform& t = b.rigidbody->GetTransform();
     Vector3 position = t.Position();
     Quaternion rotation = t.Rotation();
@@ -429,9 +435,11 @@ void PhysicsWorld::SyncBody(BodyProxy& b, float stepSeconds) {
             b.preStepVelocity =
                 stepSeconds > 0.0f ? (position - b.position) / stepSeconds : Vector3::Zero();
             body.setWorldTransform(ToBt(position + rotation * b.centerOfMass, rotation));
-            m_scene->World().updateSingleAabb(&body);
+            m_scene->Moved(body);
             b.position = position;
             b.rotation = rotation;
+            // Next time round the velocity drops back to nothing, moved or not.
+            m_changes->BodyMoved(b);
         } else {
             b.preStepVelocity = {};
         }
@@ -441,7 +449,7 @@ void PhysicsWorld::SyncBody(BodyProxy& b, float stepSeconds) {
         // Code placed the body: it goes there at once, keeping its velocity.
         body.setWorldTransform(ToBt(position + rotation * b.centerOfMass, rotation));
         body.setInterpolationWorldTransform(body.getWorldTransform());
-        m_scene->World().updateSingleAabb(&body);
+        m_scene->Moved(body);
         body.activate(true);
         b.position = position;
         b.rotation = rotation;
@@ -450,8 +458,24 @@ void PhysicsWorld::SyncBody(BodyProxy& b, float stepSeconds) {
 
 void PhysicsWorld::WakeBodiesNear(Vector3 min, Vector3 max) {
     const btVector3 margin(0.05f, 0.05f, 0.05f);
-    WakeCallback wake;
-    m_scene->World().getBroadphase()->aabbTest(ToBt(min) - margin, ToBt(max) + margin, wake);
+    const btVector3 lo = ToBt(min) - margin;
+    const btVector3 hi = ToBt(max) + margin;
+    if (m_bodies.size() > kFewBodies) {
+        WakeCallback wake;
+        m_scene->World().getBroadphase()->aabbTest(lo, hi, wake);
+        return;
+    }
+    // The box each body has in Bullet's broadphase is the one its box test would meet.
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    for (auto& b : m_bodies) {
+        if (!b->inScene || b->rigidbody->IsKinematic()) {
+            continue;
+        }
+        const auto* handle = static_cast<const btDbvtProxy*>(b->body->getBroadphaseHandle());
+        if (handle && Intersect(handle->leaf->volume, box)) {
+            b->body->activate(true);
+        }
+    }
 }
 
 void PhysicsWorld::WakeBodiesNear(const ColliderProxy& proxy) {

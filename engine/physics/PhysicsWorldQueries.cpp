@@ -1,4 +1,4 @@
-// Ray casts, sphere casts and sphere overlaps.
+// Ray casts, line casts, sphere casts and sphere overlaps.
 #include <algorithm>
 #include <cmath>
 
@@ -126,11 +126,11 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, f
     return true;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, int layerMask,
-                                                   QueryTriggerInteraction triggers) {
-    std::vector<Collider*> out;
+void PhysicsWorld::FindOverlaps(Vector3 center, float radius, int layerMask,
+                                QueryTriggerInteraction triggers, bool firstOnly) {
+    m_found.clear();
     if (!(radius > 0.0f)) {
-        return out;
+        return;
     }
     if (m_settings.autoSyncTransforms) {
         SyncTransforms();
@@ -140,15 +140,36 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(ToBt(center, Quaternion::Identity()));
-    std::vector<ColliderProxy*> found;
-    m_scene->Overlapping(probe, filter, 0.0f, found);
-    std::sort(found.begin(), found.end(),
+    m_scene->Overlapping(probe, filter, 0.0f, firstOnly, m_found);
+    std::sort(m_found.begin(), m_found.end(),
               [](const ColliderProxy* a, const ColliderProxy* b) { return a->id < b->id; });
-    out.reserve(found.size());
-    for (const ColliderProxy* p : found) {
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, int layerMask,
+                                                   QueryTriggerInteraction triggers) {
+    FindOverlaps(center, radius, layerMask, triggers, false);
+    std::vector<Collider*> out;
+    out.reserve(m_found.size());
+    for (const ColliderProxy* p : m_found) {
         out.push_back(p->collider);
     }
     return out;
+}
+
+int PhysicsWorld::OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Collider*> results,
+                                        int layerMask, QueryTriggerInteraction triggers) {
+    FindOverlaps(center, radius, layerMask, triggers, false);
+    const size_t n = std::min(results.size(), m_found.size());
+    for (size_t i = 0; i < n; ++i) {
+        results[i] = m_found[i]->collider;
+    }
+    return static_cast<int>(n);
+}
+
+bool PhysicsWorld::CheckSphere(Vector3 center, float radius, int layerMask,
+                               QueryTriggerInteraction triggers) {
+    FindOverlaps(center, radius, layerMask, triggers, true);
+    return !m_found.empty();
 }
 
 }  // namespace engine

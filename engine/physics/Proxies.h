@@ -8,8 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/TransformObserver.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/LayerTrees.h"
 
 namespace engine {
 class Collider;
@@ -49,8 +51,13 @@ struct PoseLink {
 };
 
 struct BodyProxy;
+class ChangeQueue;
 
-struct ColliderProxy {
+// Hears its collider's transform: moves are queued for the physics world's next sync, a new
+// layer is filed at once.
+struct ColliderProxy final : TransformObserver {
+    void OnTransformChanged(Transform& transform, Change change) override;
+
     Collider* collider = nullptr;
     uint64_t id = 0;  // the collider's instance id: creation order
     ProxyRole role = ProxyRole::Static;
@@ -60,6 +67,9 @@ struct ColliderProxy {
     std::unique_ptr<btCollisionObject> object;  // every role but BodyChild
     bool inScene = false;
     size_t slot = 0;  // place in the physics world's list
+    ChangeQueue* changes = nullptr;
+    bool queued = false;           // in the change queue
+    std::vector<TreeLeaf> leaves;  // the layer trees' leaves of `object`
 
     // What was last given to Bullet, to notice code moving things.
     Vector3 position;
@@ -69,7 +79,10 @@ struct ColliderProxy {
     std::vector<PoseLink> chain;  // BodyChild on a descendant of the body's object
 };
 
-struct BodyProxy {
+// Hears its body's transform: moves are queued for the physics world's next sync.
+struct BodyProxy final : TransformObserver {
+    void OnTransformChanged(Transform& transform, Change change) override;
+
     Rigidbody* rigidbody = nullptr;
     uint64_t id = 0;
     std::unique_ptr<btRigidBody> body;
@@ -77,9 +90,12 @@ struct BodyProxy {
     std::vector<ColliderProxy*> children;  // compound order: ascending collider id
     std::vector<ColliderProxy*> triggers;
     bool inScene = false;
-    size_t slot = 0;       // place in the physics world's list
-    Vector3 centerOfMass;  // in the body object's axes, from its pivot
-    Vector3 inertia;       // principal moments about the centre of mass
+    size_t slot = 0;  // place in the physics world's list
+    ChangeQueue* changes = nullptr;
+    bool queued = false;           // in the change queue
+    std::vector<TreeLeaf> leaves;  // the layer trees' leaves of `body`
+    Vector3 centerOfMass;          // in the body object's axes, from its pivot
+    Vector3 inertia;               // principal moments about the centre of mass
 
     // The object's pose as last read from or written to its transform.
     Vector3 position;

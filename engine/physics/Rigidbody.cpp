@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/ChangeQueue.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Proxies.h"
 
@@ -179,6 +180,7 @@ void Rigidbody::MovePosition(Vector3 position) {
         }
         m_proxy->hasTarget = true;
         m_proxy->targetPosition = position;
+        m_proxy->changes->BodyMoved(*m_proxy);
         return;
     }
     GetTransform().SetPosition(position);
@@ -191,6 +193,7 @@ void Rigidbody::MoveRotation(Quaternion rotation) {
         }
         m_proxy->hasTarget = true;
         m_proxy->targetRotation = rotation.Normalized();
+        m_proxy->changes->BodyMoved(*m_proxy);
         return;
     }
     GetTransform().SetRotation(rotation);

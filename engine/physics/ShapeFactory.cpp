@@ -135,6 +135,24 @@ ShapeInstance ShapeFactory::Build(const ColliderShape& desc, Vector3 scale, std:
             }
             break;
         }
+        case ColliderShape::Kind::Cylinder: {
+            const int axis = std::clamp(desc.direction, 0, 2);
+            const float radial = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+            const float r = std::max(kMinExtent, std::fabs(desc.radius) * radial);
+            const float half = std::max(kMinExtent, 0.5f * std::fabs(desc.height) * s[axis]);
+            out.volume = Mathf::kPi * r * r * 2.0f * half;
+            // Bullet's cylinders take half extents, the axis among them, margin included.
+            Vector3 extents{r, r, r};
+            extents[axis] = half;
+            if (axis == 0) {
+                out.shape = std::make_unique<btCylinderShapeX>(ToBt(extents));
+            } else if (axis == 1) {
+                out.shape = std::make_unique<btCylinderShape>(ToBt(extents));
+            } else {
+                out.shape = std::make_unique<btCylinderShapeZ>(ToBt(extents));
+            }
+            break;
+        }
         case ColliderShape::Kind::Mesh: {
             out.offset = {};
             if (!desc.mesh) {

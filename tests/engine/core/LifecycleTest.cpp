@@ -216,6 +216,22 @@ TEST_F(LifecycleTest, PhysicsStepsFollowGameTimeWithACap) {
     EXPECT_GT(Time::UnscaledDeltaTime(), 0.3f);
 }
 
+TEST_F(LifecycleTest, AStepOfOneSixtiethGivesOneStepInEachSixtiethFrame) {
+    struct Counter : Component {
+        int steps = 0;
+        void FixedUpdate() override { ++steps; }
+    };
+    auto* c = GameObject::Create("Counter")->AddComponent<Counter>();
+    Time::SetFixedDeltaTime(1.0 / 60.0);
+    EXPECT_DOUBLE_EQ(h->Rt().GetTime().fixedDeltaTime, 1.0 / 60.0) << "kept in double precision";
+    for (int frame = 1; frame <= 600; ++frame) {
+        c->steps = 0;
+        h->Frame(1.0 / 60.0);
+        ASSERT_EQ(c->steps, 1) << "frame " << frame;
+    }
+    EXPECT_NEAR(h->Rt().GetTime().fixedTime, 10.0, 1e-9);
+}
+
 struct IScore {
     virtual ~IScore() = default;
     virtual int Score() const = 0;

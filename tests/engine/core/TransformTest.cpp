@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Objects.h"
+#include "engine/core/TransformObserver.h"
 #include "support/SceneHarness.h"
 
 namespace engine::testing {
@@ -122,6 +128,93 @@ TEST_F(TransformTest, HierarchyQueries) {
     EXPECT_EQ(parent->GetGameObject().GetComponentInChildren<Transform>(), parent);
     EXPECT_EQ(grandchild->GetGameObject().GetComponentsInChildren<Transform>().size(), 1u);
     EXPECT_EQ(parent->GetGameObject().GetComponentsInChildren<Transform>().size(), 4u);
+}
+
+// Writes what it hears as "<object>:pose" or "<object>:layer".
+class ChangeLog final : public TransformObserver {
+public:
+    void OnTransformChanged(Transform& t, Change change) override {
+        heard.push_back(t.Name() + (change == Change::Pose ? ":pose" : ":layer"));
+    }
+    std::vector<std::string> Take() { return std::exchange(heard, {}); }
+    std::vector<std::string> heard;
+};
+
+TEST_F(TransformTest, ObserversHearOfEveryChangeToTheirWorldPoseAndLayer) {
+    using Lines = std::vector<std::string>;
+    Transform* grandchild = &GameObject::Create("Grandchild")->GetTransform();
+    grandchild->SetParent(child);
+    Transform* sibling = &GameObject::Create("Sibling")->GetTransform();
+    sibling->SetParent(parent);
+    Transform* other = &GameObject::Create("Other")->GetTransform();
+    ChangeLog log;
+    grandchild->AddObserver(log);
+    child->AddObserver(log);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Lines heard;
+    };
+    // Columns: the change, what the observer of Child and Grandchild hears, in order.
+    const Case cases[] = {
+        {"own move",
+         [&] {
+             grandchild->SetLocalPosition({1, 0, 0});
+         },
+         {"Grandchild:pose"}},
+        {"own turn",
+         [&] { child->SetRotation(Quaternion::Euler(0, 30, 0)); },
+         {"Child:pose", "Grandchild:pose"}},
+        {"own scale",
+         [&] {
+             grandchild->SetLocalScale({2, 2, 2});
+         },
+         {"Grandchild:pose"}},
+        {"a parent's move",
+         [&] {
+             parent->Translate({0, 1, 0});
+         },
+         {"Child:pose", "Grandchild:pose"}},
+        {"a parent's scale",
+         [&] {
+             parent->SetLocalScale({3, 3, 3});
+         },
+         {"Child:pose", "Grandchild:pose"}},
+        {"a new parent", [&] { child->SetParent(other); }, {"Child:pose", "Grandchild:pose"}},
+        {"the new parent's move",
+         [&] {
+             other->SetPosition({5, 0, 0});
+         },
+         {"Child:pose", "Grandchild:pose"}},
+        {"the old parent's move",
+         [&] {
+             parent->SetPosition({0, 0, 0});
+         },
+         {}},
+        {"an unobserved sibling's move",
+         [&] {
+             sibling->SetPosition({1, 1, 1});
+         },
+         {}},
+        {"a layer", [&] { grandchild->GetGameObject().SetLayer(9); }, {"Grandchild:layer"}},
+        {"the same layer again", [&] { grandchild->GetGameObject().SetLayer(9); }, {}},
+        {"a parent's layer", [&] { other->GetGameObject().SetLayer(4); }, {}},
+        {"no parent", [&] { child->SetParent(nullptr); }, {"Child:pose", "Grandchild:pose"}},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(log.Take(), c.heard) << c.what;
+    }
+
+    // A removed observer hears nothing more; the other one still does.
+    child->RemoveObserver(log);
+    child->SetPosition({0, 2, 0});
+    EXPECT_EQ(log.Take(), (Lines{"Grandchild:pose"}));
+    grandchild->RemoveObserver(log);
+    child->SetPosition({0, 3, 0});
+    grandchild->GetGameObject().SetLayer(0);
+    EXPECT_TRUE(log.Take().empty());
 }
 
 }  // namespace
