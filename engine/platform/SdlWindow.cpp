@@ -2,7 +2,35 @@
 
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 namespace engine {
+
+namespace {
+
+// Under the address sanitizer, the GL driver serving the context stays loaded until the process
+// exits. Mesa's driver keeps one-time allocations in its own globals and is unloaded when the
+// last GL window goes; LeakSanitizer's check at exit would then find them unreferenced and,
+// with the library gone, could not even name it for a suppression. Pinned, the check sees the
+// driver as it is, and what it does report names the library (tools/sanitizers/lsan.supp).
+void KeepGlDriverLoadedForTheLeakCheck() {
+#if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlVendor = 0x1F00;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    // The vendor string is a constant inside the driver: it tells which library that is.
+    const unsigned char* vendor = getString ? getString(kGlVendor) : nullptr;
+    Dl_info info{};
+    if (vendor && dladdr(vendor, &info) != 0 && info.dli_fname) {
+        // Takes a reference that is never dropped; RTLD_NOLOAD only finds the loaded copy.
+        dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+#endif
+}
+
+}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -50,6 +78,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->m_window, w->m_context);
+    KeepGlDriverLoadedForTheLeakCheck();
     w->SetVsync(options.vsync);
     return w;
 }
