@@ -2,7 +2,16 @@
 
 #include <SDL.h>
 
-#if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
+// GCC says so with a macro, clang through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define SR_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SR_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(SR_ADDRESS_SANITIZER) && defined(__linux__)
 #include <dlfcn.h>
 #endif
 
@@ -11,12 +20,12 @@ namespace engine {
 namespace {
 
 // Under the address sanitizer, the GL driver serving the context stays loaded until the process
-// exits. Mesa's driver keeps one-time allocations in its own globals and is unloaded when the
-// last GL window goes; LeakSanitizer's check at exit would then find them unreferenced and,
-// with the library gone, could not even name it for a suppression. Pinned, the check sees the
-// driver as it is, and what it does report names the library (tools/sanitizers/lsan.supp).
+// exits. Mesa's driver keeps one-time allocations reachable from its own globals and is unloaded
+// with the last GL window; LeakSanitizer's check at exit would then see them as lost and, the
+// library being gone, could not even name it for a suppression. Kept loaded, its globals still
+// hold them when the check runs.
 void KeepGlDriverLoadedForTheLeakCheck() {
-#if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
+#if defined(SR_ADDRESS_SANITIZER) && defined(__linux__)
     using GetString = const unsigned char* (*)(unsigned int);
     constexpr unsigned int kGlVendor = 0x1F00;
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
