@@ -2,7 +2,44 @@
 
 #include <SDL.h>
 
+// GCC says so with a macro, clang through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define SR_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SR_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(SR_ADDRESS_SANITIZER) && defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 namespace engine {
+
+namespace {
+
+// Under the address sanitizer, the GL driver serving the context stays loaded until the process
+// exits. Mesa's driver keeps one-time allocations reachable from its own globals and is unloaded
+// with the last GL window; LeakSanitizer's check at exit would then see them as lost and, the
+// library being gone, could not even name it for a suppression. Kept loaded, its globals still
+// hold them when the check runs.
+void KeepGlDriverLoadedForTheLeakCheck() {
+#if defined(SR_ADDRESS_SANITIZER) && defined(__linux__)
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlVendor = 0x1F00;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    // The vendor string is a constant inside the driver: it tells which library that is.
+    const unsigned char* vendor = getString ? getString(kGlVendor) : nullptr;
+    Dl_info info{};
+    if (vendor && dladdr(vendor, &info) != 0 && info.dli_fname) {
+        // Takes a reference that is never dropped; RTLD_NOLOAD only finds the loaded copy.
+        dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+#endif
+}
+
+}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -50,6 +87,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->m_window, w->m_context);
+    KeepGlDriverLoadedForTheLeakCheck();
     w->SetVsync(options.vsync);
     return w;
 }

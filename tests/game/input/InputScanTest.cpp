@@ -33,11 +33,13 @@ protected:
                r.joystickAxis == -1 && r.joystickAxisValue == 0.0f && r.mouseAxis == -1;
     }
 
-    InputHarness h;
     std::vector<ScanResult> offered;
     std::function<bool(const ScanResult&)> answer = [](const ScanResult&) {
         return true;
     };
+    // Declared last so it goes first: destroying the manager ends a running scan through its
+    // callback, which still writes to `offered` and asks `answer`.
+    InputHarness h;
 };
 
 TEST_F(ScanTest, EachKindFindsItsInputAndFillsOnlyItsFields) {

@@ -249,10 +249,3 @@ TEST_F(GlScene, ParticlesAreCameraFacingSquares) {
 
 }  // namespace
 }  // namespace engine::testing
-
-// Mesa's software renderer keeps a few hundred bytes per GL context in code it compiles at run
-// time, which the leak checker cannot attribute to any library; leak checks of this binary
-// would only ever report the driver. The interface and platform tests stay leak-checked.
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
-}

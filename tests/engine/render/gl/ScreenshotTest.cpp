@@ -117,11 +117,10 @@ bool Load(const std::filesystem::path& file, Picture& out) {
 int Shoot(const std::string& display, const std::string& scene, const std::string& size,
           const std::filesystem::path& out, std::string& output,
           const std::string& contentDir = SR_GL_TEST_CONTENT_DIR) {
-    // The driver's run-time code holds memory to the end (see GlRendererTest.cpp).
-    const std::string command =
-        "DISPLAY=" + display + " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 '" + SR_APP_PATH +
-        "' --content-dir '" + contentDir + "' --scene " + scene + " --size " + size +
-        " --frames 5 --screenshot '" + out.string() + "' 2>&1";
+    const std::string command = "DISPLAY=" + display + " SDL_VIDEODRIVER=x11 '" + SR_APP_PATH +
+                                "' --content-dir '" + contentDir + "' --scene " + scene +
+                                " --size " + size + " --frames 5 --screenshot '" + out.string() +
+                                "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
         return -1;
