@@ -1,7 +1,8 @@
 // Pictures of a level in play and of its complete window, written by the GL renderer's own
 // screenshot code (the game's --screenshot), for the README and for judging a change of looks:
 //   level-pictures OUT_DIR [LEVEL=1] [WxH=2340x1080] [shadows 1|0]
-// writes OUT_DIR/level<N>-play.png half a second after the briefing is dismissed, and
+// writes OUT_DIR/level<N>-play.png half a second after the briefing is dismissed,
+// OUT_DIR/level<N>-hit.png a moment after the first target is hit, and
 // OUT_DIR/level<N>-complete.png when the complete window shows. The autoplay
 // player plays, through the device input as a person would; the content folder can be given by
 // SR_BENCH_CONTENT.
@@ -22,6 +23,7 @@
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/Text.h"
 #include "game/level/GlobalValue.h"
 
 namespace {
@@ -31,6 +33,12 @@ using namespace engine;
 bool Shown(const char* path) {
     const GameObject* go = GameObject::Find(path);
     return go && go->ActiveInHierarchy();
+}
+
+std::string TextOf(const char* path) {
+    const GameObject* go = GameObject::Find(path);
+    const Text* t = go ? go->GetComponent<Text>() : nullptr;
+    return t ? t->GetText() : "";
 }
 
 bool Save(const gl::GlRenderer& renderer, const std::filesystem::path& file) {
@@ -109,6 +117,8 @@ int main(int argc, char** argv) {
         const std::string prefix = "level" + std::to_string(level);
         bool play = false;
         int inPlay = 0;
+        std::string targets;
+        int sinceHit = -1;
         for (int frame = 0; frame < 60 * 240 && player->BeforeFrame(); ++frame) {
             clock->Advance(1.0 / 60.0);
             rt.Tick();
@@ -119,6 +129,13 @@ int main(int argc, char** argv) {
             inPlay = Shown("Canvas/Information_pop") ? 0 : inPlay + 1;
             if (!play && inPlay == 30) {
                 play = Save(renderer, out / (prefix + "-play.png"));
+                targets = TextOf("Canvas/HUD/Targets/Remainig_target");
+            }
+            if (play && sinceHit < 0 && TextOf("Canvas/HUD/Targets/Remainig_target") != targets) {
+                sinceHit = 0;
+            }
+            if (sinceHit >= 0 && ++sinceHit == 2) {
+                Save(renderer, out / (prefix + "-hit.png"));
             }
             if (Shown("Canvas/LevelComplate_pop")) {
                 // Let its opening animation finish.

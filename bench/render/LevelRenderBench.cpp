@@ -61,7 +61,8 @@ void BM_LevelRender(benchmark::State& state) {
         rt.App().screenWidth = width;
         rt.App().screenHeight = height;
         QualitySettings::SetShadows(shadows);
-        auto r = std::make_unique<gl::GlRenderer>(rt.GetWorld());
+        const char* samples = std::getenv("SR_BENCH_SAMPLES");
+        auto r = std::make_unique<gl::GlRenderer>(rt.GetWorld(), samples ? std::atoi(samples) : 4);
         renderer = r.get();
         rt.AddModule(std::move(r));
     });
