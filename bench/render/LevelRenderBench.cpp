@@ -5,7 +5,8 @@
 // timed to the end of its drawing (glFinish). Counters per frame: `draw_calls` (the renderer's
 // own count), `fps` (frames per second of wall time) and `gpu_ms` (GL's time-elapsed query over
 // the frame). The content folder can be given by SR_BENCH_CONTENT, so that one build measures
-// another tree's content.
+// another tree's content, and the multisampling by SR_BENCH_SAMPLES (default 4, as the game), to
+// weigh what anti-aliasing costs.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
