@@ -23,6 +23,7 @@
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/services/SimulatedAdvertising.h"
 #include "engine/ui/Text.h"
 #include "game/level/GlobalValue.h"
 
@@ -119,7 +120,12 @@ int main(int argc, char** argv) {
         int inPlay = 0;
         std::string targets;
         int sinceHit = -1;
-        for (int frame = 0; frame < 60 * 240 && player->BeforeFrame(); ++frame) {
+        int completeInSight = 0;
+        for (int frame = 0; frame < 60 * 240; ++frame) {
+            // Once its run is over the player is let go; the frames go on to the picture.
+            if (player && !player->BeforeFrame()) {
+                player.reset();
+            }
             clock->Advance(1.0 / 60.0);
             rt.Tick();
             window->Swap();
@@ -137,12 +143,12 @@ int main(int argc, char** argv) {
             if (sinceHit >= 0 && ++sinceHit == 2) {
                 Save(renderer, out / (prefix + "-hit.png"));
             }
-            if (Shown("Canvas/LevelComplate_pop")) {
-                // Let its opening animation finish.
-                for (int i = 0; i < 90; ++i) {
-                    clock->Advance(1.0 / 60.0);
-                    rt.Tick();
-                }
+            // The complete window once no advertisement covers it and its opening has played.
+            const auto* ads = rt.GetModule<SimulatedAdvertising>();
+            const bool covered = ads && ads->Screen().card != AdScreenState::Card::None;
+            completeInSight =
+                Shown("Canvas/LevelComplate_pop") && !covered ? completeInSight + 1 : 0;
+            if (completeInSight == 60) {
                 code = Save(renderer, out / (prefix + "-complete.png")) && play ? 0 : 1;
                 break;
             }
