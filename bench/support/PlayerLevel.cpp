@@ -45,7 +45,8 @@ private:
 }  // namespace
 
 PlayerLevel::PlayerLevel(int level, bool withPlayer, const std::filesystem::path& contentDir,
-                         const std::filesystem::path& dataDir) {
+                         const std::filesystem::path& dataDir,
+                         const std::function<void(engine::Runtime&)>& addRenderer) {
     Log::SetConsoleEnabled(false);
     range::RegisterAllTypes();
     RuntimeOptions o;
@@ -57,7 +58,10 @@ PlayerLevel::PlayerLevel(int level, bool withPlayer, const std::filesystem::path
     // Modules run in the order they were added: the end mark renders first, the start mark
     // starts its frame last.
     rt->AddModule(std::make_unique<LogicEnd>(logic));
-    range::InstallModules(*rt, true);
+    range::InstallModules(*rt, !addRenderer);
+    if (addRenderer) {
+        addRenderer(*rt);
+    }
     rt->AddModule(std::make_unique<LogicStart>(logic));
     input = rt->GetModule<DeviceInput>();
     rt->Scenes().LoadNow(rt->Settings().SceneIndexOf("Scenes/Home"));

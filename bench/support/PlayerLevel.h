@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/math/Vector2.h"
@@ -30,10 +31,12 @@ struct LogicClock {
 // The level scene of the shipped content during play with the first-person player, headless on
 // the simulated clock: the player at the firing line with the pistol in hand, the crosshair and
 // the HUD, a finger circling on the view so the look runs every frame. The desktop benchmarks
-// and the browser build's comparison measure the same thing with it.
+// and the browser build's comparison measure the same thing with it. `addRenderer`, when given,
+// adds a real renderer (and sets the screen's size) in place of the null one.
 struct PlayerLevel {
     PlayerLevel(int level, bool withPlayer, const std::filesystem::path& contentDir,
-                const std::filesystem::path& dataDir);
+                const std::filesystem::path& dataDir,
+                const std::function<void(engine::Runtime&)>& addRenderer = {});
     ~PlayerLevel();
     PlayerLevel(const PlayerLevel&) = delete;
     PlayerLevel& operator=(const PlayerLevel&) = delete;

@@ -40,7 +40,8 @@ void DrawList::Gather(World& world) {
             continue;
         }
         items.push_back({filter->mesh.get(), r->DrawMaterial(),
-                         r->GetTransform().LocalToWorldMatrix(), r->GetGameObject().Layer()});
+                         r->GetTransform().LocalToWorldMatrix(), r->GetGameObject().Layer(),
+                         r->castShadows, r->receiveShadows});
         triangles += filter->mesh->TriangleCount();
     }
 }

@@ -18,6 +18,8 @@ struct DrawItem {
     const Material* material = nullptr;
     Matrix4x4 localToWorld;
     int layer = 0;
+    bool castShadows = true;
+    bool receiveShadows = true;
 };
 
 // What one frame draws: the cameras in depth order, the lights and every visible mesh. A

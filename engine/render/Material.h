@@ -27,6 +27,11 @@ public:
     MaterialLook look = MaterialLook::Plain;
     // Multiplied with the colour; null for none.
     std::shared_ptr<Texture> texture;
+    // Surface detail (grain, streaks, sand): a repeating picture laid on each side of the
+    // object in metres of its own axes, one repeat per `detailSize` metres, and multiplied with
+    // the colour twice over, so mid-grey leaves the colour as it is. Null for none.
+    std::shared_ptr<Texture> detail;
+    float detailSize = 1.0f;
 
     // A copy that can be changed without touching the original.
     std::shared_ptr<Material> Copy() const;

@@ -13,6 +13,9 @@ namespace engine {
 class MeshRenderer final : public Component {
 public:
     std::shared_ptr<Material> sharedMaterial;
+    // Whether the sun's shadow map sees it, and whether the sun's shadows fall on it.
+    bool castShadows = true;
+    bool receiveShadows = true;
 
     Material* GetMaterial();
     const Material* DrawMaterial() const {

@@ -69,10 +69,15 @@ void ParticleModule::Gather(ParticleDrawData& out) const {
         ParticleBatch b;
         b.material = s->material.get();
         b.layer = s->GetGameObject().Layer();
+        b.renderMode = s->renderMode;
         b.first = out.quads.size();
         s->AppendQuads(out.quads);
         b.count = out.quads.size() - b.first;
         out.batches.push_back(b);
+        ParticleLight light;
+        if (s->CurrentLight(light)) {
+            out.lights.push_back(light);
+        }
     }
 }
 

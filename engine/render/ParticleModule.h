@@ -13,6 +13,7 @@ class Material;
 struct ParticleBatch {
     const Material* material = nullptr;  // null: plain particles
     int layer = 0;                       // of the system's object, for cameras' culling masks
+    ParticleSystemRenderMode renderMode = ParticleSystemRenderMode::Billboard;
     size_t first = 0;
     size_t count = 0;
 };
@@ -21,9 +22,11 @@ struct ParticleBatch {
 struct ParticleDrawData {
     std::vector<ParticleQuad> quads;
     std::vector<ParticleBatch> batches;
+    std::vector<ParticleLight> lights;
     void Clear() {
         quads.clear();
         batches.clear();
+        lights.clear();
     }
 };
 

@@ -196,17 +196,47 @@ void ParticleSystem::Finish() {
 
 void ParticleSystem::AppendQuads(std::vector<ParticleQuad>& out) const {
     const bool local = main.simulationSpace == ParticleSystemSimulationSpace::Local;
+    const bool stretch = renderMode == ParticleSystemRenderMode::Stretch;
     const Transform& t = GetTransform();
     for (const Particle& p : m_particles) {
         ParticleQuad q;
+        const float life = p.age / p.lifetime;
         q.position = local ? t.TransformPoint(p.position) : p.position;
         q.size = p.size;
+        if (sizeOverLifetime.enabled) {
+            q.size *= Mathf::Lerp(sizeOverLifetime.start, sizeOverLifetime.end, life);
+        }
         q.color = p.startColor;
         if (colorOverLifetime.enabled) {
-            q.color = q.color * colorOverLifetime.color.Evaluate(p.age / p.lifetime);
+            q.color = q.color * colorOverLifetime.color.Evaluate(life);
+        }
+        if (stretch) {
+            q.stretch = (local ? t.TransformDirection(p.velocity) : p.velocity) * lengthScale;
         }
         out.push_back(q);
     }
+}
+
+bool ParticleSystem::CurrentLight(ParticleLight& out) const {
+    if (!lights.enabled || m_particles.empty()) {
+        return false;
+    }
+    float alpha = 0.0f;
+    for (const Particle& p : m_particles) {
+        float a = p.startColor.a;
+        if (colorOverLifetime.enabled) {
+            a *= colorOverLifetime.color.Evaluate(p.age / p.lifetime).a;
+        }
+        alpha = std::max(alpha, a);
+    }
+    if (alpha <= 0.0f) {
+        return false;
+    }
+    out.position = GetTransform().Position();
+    out.color = lights.color;
+    out.intensity = lights.intensity * alpha;
+    out.range = lights.range;
+    return true;
 }
 
 void ParticleSystem::OnEnable() {

@@ -22,6 +22,9 @@ enum class ParticleSystemShapeType : uint8_t { Cone, Sphere };
 // What happens to the object once the effect has finished and its last particle has died.
 enum class ParticleSystemStopAction : uint8_t { None, Disable, Destroy };
 enum class ParticleSystemStopBehavior : uint8_t { StopEmittingAndClear, StopEmitting };
+// How each particle is drawn: a soft dot facing the camera, a streak drawn out behind it along
+// its motion (sparks, splinters), or a thin ring facing the camera (a flash).
+enum class ParticleSystemRenderMode : uint8_t { Billboard, Stretch, Ring };
 
 // Lengths are seconds, speeds metres per second, sizes metres.
 struct ParticleMainModule {
@@ -69,6 +72,23 @@ struct ParticleColorOverLifetimeModule {
     ColorGradient color;
 };
 
+// Multiplies the start size by a straight line from `start` at birth to `end` at death.
+struct ParticleSizeOverLifetimeModule {
+    bool enabled = false;
+    float start = 1.0f;
+    float end = 1.0f;
+};
+
+// While the system has live particles it lights the scene around it as a point light of
+// `range` metres, its colour `color` × `intensity` × the brightest particle's alpha, so the
+// light dies with the flash.
+struct ParticleLightsModule {
+    bool enabled = false;
+    Color color = Color::White();
+    float intensity = 1.0f;
+    float range = 4.0f;
+};
+
 struct Particle {
     Vector3 position;  // in the simulation space
     Vector3 velocity;
@@ -78,11 +98,21 @@ struct Particle {
     Color startColor = Color::White();
 };
 
-// What a renderer draws for one particle: a camera-facing square of side `size`.
+// What a renderer draws for one particle: a camera-facing square of side `size`; a streak
+// reaches back from `position` by `stretch` (world space).
 struct ParticleQuad {
     Vector3 position;  // world space
     float size = 1.0f;
     Color color = Color::White();
+    Vector3 stretch;
+};
+
+// A point light a particle system gives off (see ParticleLightsModule).
+struct ParticleLight {
+    Vector3 position;
+    Color color = Color::White();
+    float intensity = 1.0f;
+    float range = 4.0f;
 };
 
 // A particle effect simulated on the frame clock (game time), after the frame steps. Its random
@@ -94,8 +124,13 @@ public:
     ParticleEmissionModule emission;
     ParticleShapeModule shape;
     ParticleColorOverLifetimeModule colorOverLifetime;
+    ParticleSizeOverLifetimeModule sizeOverLifetime;
+    ParticleLightsModule lights;
     // Shared look of the quads; null draws plain particles.
     std::shared_ptr<Material> material;
+    ParticleSystemRenderMode renderMode = ParticleSystemRenderMode::Billboard;
+    // Stretch mode: seconds of motion a streak shows (its length is speed × this).
+    float lengthScale = 0.03f;
     bool useAutoRandomSeed = true;
     int32_t randomSeed = 0;
 
@@ -124,6 +159,8 @@ public:
 
     // World-space quads of the live particles, appended to `out`.
     void AppendQuads(std::vector<ParticleQuad>& out) const;
+    // The light it gives off now; false when it gives none.
+    bool CurrentLight(ParticleLight& out) const;
 
     // One frame of `dt` seconds; the particle module calls it.
     void Simulate(float dt);

@@ -21,6 +21,20 @@ void RegisterParticleTypes(TypeRegistry& r) {
     r.Enum<Stop>("ParticleSystemStopAction",
                  {{"None", Stop::None}, {"Disable", Stop::Disable}, {"Destroy", Stop::Destroy}});
 
+    using Mode = ParticleSystemRenderMode;
+    r.Enum<Mode>(
+        "ParticleSystemRenderMode",
+        {{"Billboard", Mode::Billboard}, {"Stretch", Mode::Stretch}, {"Ring", Mode::Ring}});
+    r.Record<ParticleSizeOverLifetimeModule>("ParticleSizeOverLifetimeModule")
+        .Field("enabled", &ParticleSizeOverLifetimeModule::enabled)
+        .Field("start", &ParticleSizeOverLifetimeModule::start)
+        .Field("end", &ParticleSizeOverLifetimeModule::end);
+    r.Record<ParticleLightsModule>("ParticleLightsModule")
+        .Field("enabled", &ParticleLightsModule::enabled)
+        .Field("color", &ParticleLightsModule::color)
+        .Field("intensity", &ParticleLightsModule::intensity)
+        .Field("range", &ParticleLightsModule::range);
+
     using Main = ParticleMainModule;
     r.Record<Main>("ParticleMainModule")
         .Field("duration", &Main::duration)
@@ -58,7 +72,11 @@ void RegisterParticleTypes(TypeRegistry& r) {
         .Field("emission", &ParticleSystem::emission)
         .Field("shape", &ParticleSystem::shape)
         .Field("colorOverLifetime", &ParticleSystem::colorOverLifetime)
+        .Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime)
+        .Field("lights", &ParticleSystem::lights)
         .Field("material", &ParticleSystem::material)
+        .Field("renderMode", &ParticleSystem::renderMode)
+        .Field("lengthScale", &ParticleSystem::lengthScale)
         .Field("useAutoRandomSeed", &ParticleSystem::useAutoRandomSeed)
         .Field("randomSeed", &ParticleSystem::randomSeed)
         .Operation("Play", &ParticleSystem::Play)

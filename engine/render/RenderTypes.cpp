@@ -44,6 +44,8 @@ void RegisterRenderTypes(TypeRegistry& r) {
     r.Asset<Material>("Material")
         .Field("look", &Material::look)
         .Field("texture", &Material::texture)
+        .Field("detail", &Material::detail)
+        .Field("detailSize", &Material::detailSize)
         .Field("color", &Material::color)
         .Field("transparent", &Material::transparent)
         .Field("emission", &Material::emission)
@@ -64,7 +66,12 @@ void RegisterRenderTypes(TypeRegistry& r) {
         .Field("ambientIntensity", &RenderSettings::ambientIntensity)
         .Field("fog", &RenderSettings::fog)
         .Field("fogColor", &RenderSettings::fogColor)
-        .Field("fogDensity", &RenderSettings::fogDensity);
+        .Field("fogDensity", &RenderSettings::fogDensity)
+        .Field("sun", &RenderSettings::sun)
+        .Field("clouds", &RenderSettings::clouds)
+        .Field("cloudColor", &RenderSettings::cloudColor)
+        .Field("cloudScale", &RenderSettings::cloudScale)
+        .Field("cloudDrift", &RenderSettings::cloudDrift);
     r.Component<Light>("Light")
         .Field("type", &Light::type)
         .Field("color", &Light::color)
@@ -72,7 +79,10 @@ void RegisterRenderTypes(TypeRegistry& r) {
         .Field("range", &Light::range)
         .Field("spotAngle", &Light::spotAngle);
     r.Component<MeshFilter>("MeshFilter").Field("mesh", &MeshFilter::mesh);
-    r.Component<MeshRenderer>("MeshRenderer").Field("material", &MeshRenderer::sharedMaterial);
+    r.Component<MeshRenderer>("MeshRenderer")
+        .Field("material", &MeshRenderer::sharedMaterial)
+        .Field("castShadows", &MeshRenderer::castShadows)
+        .Field("receiveShadows", &MeshRenderer::receiveShadows);
 }
 
 void AddBuiltinMeshes(ResourceCache& cache) {

@@ -45,6 +45,8 @@ public:
     std::array<float, 4> border{0, 0, 0, 0};
     // Nearest-pixel sampling instead of smooth.
     bool pointFilter = false;
+    // Tiles when drawn past its edges (surface detail, clouds) instead of stretching them.
+    bool repeat = false;
 
     // A 1 × 1 white picture, for images without one.
     static const std::shared_ptr<Texture>& White();

@@ -31,14 +31,23 @@ void RegisterTextureLoaders() {
     r.Enum<TextureShape>("TextureShape", {{"Rectangle", TextureShape::Rectangle},
                                           {"RoundedRectangle", TextureShape::RoundedRectangle},
                                           {"Circle", TextureShape::Circle},
-                                          {"Ring", TextureShape::Ring}});
+                                          {"Ring", TextureShape::Ring},
+                                          {"Noise", TextureShape::Noise},
+                                          {"Streaks", TextureShape::Streaks},
+                                          {"Grain", TextureShape::Grain}});
     r.Record<TextureLayer>("TextureLayer")
         .Field("shape", &TextureLayer::shape)
         .Field("center", &TextureLayer::center)
         .Field("size", &TextureLayer::size)
         .Field("radius", &TextureLayer::radius)
         .Field("thickness", &TextureLayer::thickness)
-        .Field("color", &TextureLayer::color);
+        .Field("color", &TextureLayer::color)
+        .Field("scale", &TextureLayer::scale)
+        .Field("octaves", &TextureLayer::octaves)
+        .Field("seed", &TextureLayer::seed)
+        .Field("threshold", &TextureLayer::threshold)
+        .Field("softness", &TextureLayer::softness)
+        .Field("warp", &TextureLayer::warp);
     r.Record<TextureDescription>("TextureDescription")
         .Field("width", &TextureDescription::width)
         .Field("height", &TextureDescription::height)
@@ -46,7 +55,8 @@ void RegisterTextureLoaders() {
         .Field("backgroundTop", &TextureDescription::backgroundTop)
         .Field("layers", &TextureDescription::layers)
         .Field("border", &TextureDescription::border)
-        .Field("pointFilter", &TextureDescription::pointFilter);
+        .Field("pointFilter", &TextureDescription::pointFilter)
+        .Field("repeat", &TextureDescription::repeat);
     r.Asset<Texture>(
         "Texture", [](const nlohmann::json& doc, LoadContext& ctx) -> std::shared_ptr<Asset> {
             TextureDescription desc;
@@ -61,6 +71,26 @@ void RegisterTextureLoaders() {
             if (!desc.border.empty() && desc.border.size() != 4) {
                 ctx.Error("/border", "expected [left, bottom, right, top]");
                 return nullptr;
+            }
+            for (size_t i = 0; i < desc.layers.size(); ++i) {
+                const TextureLayer& l = desc.layers[i];
+                const std::string at = "/layers/" + std::to_string(i);
+                if (!IsPattern(l.shape)) {
+                    continue;
+                }
+                if (l.scale < 1 || l.scale > 256) {
+                    ctx.Error(at + "/scale", "a pattern has 1 to 256 cells across the picture");
+                    return nullptr;
+                }
+                if (l.octaves < 1 || l.octaves > 8) {
+                    ctx.Error(at + "/octaves", "a pattern has 1 to 8 octaves");
+                    return nullptr;
+                }
+                if (!(l.softness > 0.0f) || !(l.threshold >= 0.0f && l.threshold <= 1.0f)) {
+                    ctx.Error(at + (l.softness > 0.0f ? "/threshold" : "/softness"),
+                              "threshold is 0 to 1 and softness more than 0");
+                    return nullptr;
+                }
             }
             return GenerateTexture(desc);
         });

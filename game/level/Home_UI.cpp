@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/device/Input.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/services/GameServices.h"
 #include "game/level/AdsCotroller.h"
 #include "game/level/ShareIntent.h"
@@ -20,6 +21,8 @@ namespace range {
 namespace {
 
 constexpr int kFrameRate = 60;
+// The render scale's steps, largest first.
+constexpr float kRenderScales[] = {1.0f, 0.85f, 0.7f, 0.5f};
 
 SoundManage* Sound() {
     if (SoundManage::instance) {
@@ -84,9 +87,42 @@ void Home_UI::Start() {
     SetSlider(Slider_UI, Stored(StoredKeys::kUISource));
     SetSlider(Slider_BG, Stored(StoredKeys::kSliderBG));
     SetSlider(Slider_SE, Stored(StoredKeys::kSliderSE));
+    ShowDrawingChoices();
     if (SoundManage* sound = Sound()) {
         sound->play_m();
     }
+}
+
+void Home_UI::ShowDrawingChoices() {
+    using engine::QualitySettings;
+    if (Shadows_label) {
+        Shadows_label->SetText(QualitySettings::Shadows() ? "SHADOWS: ON" : "SHADOWS: OFF");
+    }
+    if (RenderScale_label) {
+        RenderScale_label->SetText(
+            engine::Format("RENDER SCALE: {0}%",
+                           static_cast<int>(QualitySettings::RenderScale() * 100.0f + 0.5f)));
+    }
+}
+
+void Home_UI::setting_shadows() {
+    engine::QualitySettings::SetShadows(!engine::QualitySettings::Shadows());
+    ShowDrawingChoices();
+    Tap();
+}
+
+void Home_UI::setting_render_scale() {
+    const float now = engine::QualitySettings::RenderScale();
+    float next = kRenderScales[0];
+    for (const float step : kRenderScales) {
+        if (step < now - 0.01f) {
+            next = step;
+            break;
+        }
+    }
+    engine::QualitySettings::SetRenderScale(next);
+    ShowDrawingChoices();
+    Tap();
 }
 
 void Home_UI::Update() {
@@ -151,6 +187,9 @@ void Home_UI::setting_reset() {
     engine::Prefs::SetFloat(StoredKeys::kUISource, 1.0f);
     engine::Prefs::SetFloat(StoredKeys::kSliderBG, 1.0f);
     engine::Prefs::SetFloat(StoredKeys::kSliderSE, 1.0f);
+    engine::QualitySettings::SetShadows(engine::QualitySettings::kShadowsDefault);
+    engine::QualitySettings::SetRenderScale(engine::QualitySettings::kRenderScaleDefault);
+    ShowDrawingChoices();
     Tap();
 }
 
@@ -180,12 +219,16 @@ void Home_UI::Register(engine::TypeRegistry& registry) {
         .Field("Slider_UI", &Home_UI::Slider_UI)
         .Field("Slider_BG", &Home_UI::Slider_BG)
         .Field("Slider_SE", &Home_UI::Slider_SE)
+        .Field("Shadows_label", &Home_UI::Shadows_label)
+        .Field("RenderScale_label", &Home_UI::RenderScale_label)
         .Operation("play_game", &Home_UI::play_game)
         .Operation("Leaderboard", &Home_UI::Leaderboard)
         .Operation("Achivements", &Home_UI::Achivements)
         .Operation("Setting", &Home_UI::Setting)
         .Operation("setting_ok", &Home_UI::setting_ok)
         .Operation("setting_reset", &Home_UI::setting_reset)
+        .Operation("setting_shadows", &Home_UI::setting_shadows)
+        .Operation("setting_render_scale", &Home_UI::setting_render_scale)
         .Operation("Privacy", &Home_UI::Privacy)
         .Operation("Rate", &Home_UI::Rate)
         .Operation("Share", &Home_UI::Share);

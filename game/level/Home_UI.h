@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 class GameObject;
@@ -12,14 +13,19 @@ class TypeRegistry;
 namespace range {
 
 // The home screen: play, leaderboard, achievements, the settings window with its three volume
-// sliders, privacy, rating and sharing; the back key closes the settings window or quits. The
-// music slider is saved every frame, the other two only by OK and reset.
+// sliders and its two drawing choices for weak phones (shadows on or off, the render scale),
+// privacy, rating and sharing; the back key closes the settings window or quits. The music
+// slider is saved every frame, the other two only by OK and reset; a drawing choice is stored
+// and shown at once by its button.
 class Home_UI final : public engine::Component {
 public:
     engine::Ref<engine::GameObject> setting_pop;
     engine::Ref<engine::Slider> Slider_UI;
     engine::Ref<engine::Slider> Slider_BG;
     engine::Ref<engine::Slider> Slider_SE;
+    // The captions of the drawing buttons ("SHADOWS: ON", "RENDER SCALE: 100%").
+    engine::Ref<engine::Text> Shadows_label;
+    engine::Ref<engine::Text> RenderScale_label;
 
     void Awake() override;
     void Start() override;
@@ -32,11 +38,18 @@ public:
     void Setting();
     void setting_ok();
     void setting_reset();
+    // Shadows on, then off, then on again.
+    void setting_shadows();
+    // The render scale's next step down (100 %, 85 %, 70 %, 50 %), then back to 100 %.
+    void setting_render_scale();
     void Privacy();
     void Rate();
     void Share();
 
     static void Register(engine::TypeRegistry& registry);
+
+private:
+    void ShowDrawingChoices();
 };
 
 }  // namespace range

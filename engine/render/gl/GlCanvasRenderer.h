@@ -27,6 +27,8 @@ public:
     void Draw(GlResources& resources, int width, int height);
     // Vertices drawn in the last frame, for checks.
     size_t LastVertexCount() const { return m_vertexCount; }
+    // Draw calls of the last frame: one per run of one texture.
+    size_t LastDrawCalls() const { return m_batches.size(); }
     const std::string& Problem() const { return m_shader.Problem(); }
     ~GlCanvasRenderer();
 

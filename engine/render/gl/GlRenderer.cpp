@@ -1,6 +1,7 @@
 // The OpenGL backend's frame.
-//   [Set-up]      shaders, the off-screen picture
-//   [Scene]       cameras: clear, sky, opaque, transparent, particles
+//   [Set-up]      shaders, the off-screen pictures
+//   [Instances]   per-object data of instanced draws
+//   [Scene]       the sun's shadow map; cameras: clear, sky, opaque, transparent, particles
 //   [Interface]   canvases and the immediate-mode overlay
 //   [Output]      copy to the window, read back, PNG
 #include "engine/render/gl/GlRenderer.h"
@@ -12,6 +13,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -19,6 +21,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleModule.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlCanvasRenderer.h"
@@ -26,6 +29,7 @@
 #include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/GlShader.h"
 #include "engine/render/gl/GlShaderSources.h"
+#include "engine/render/gl/GlShadowMap.h"
 #include "engine/ui/Overlay.h"
 
 namespace engine::gl {
@@ -37,18 +41,43 @@ struct CameraFrame {
     Vector3 up;
 };
 
+namespace {
+
+// Texels of the sun's shadow map a side: some 3 cm each over the longest range.
+constexpr int kShadowMapSize = 1024;
+// Floats per instance: the model matrix, then the normal matrix.
+constexpr size_t kInstanceFloats = 16 + 9;
+constexpr int kMaxPointLights = 4;
+// Floats per particle vertex: position, corner, colour, size, stretch, mode.
+constexpr size_t kParticleFloats = 14;
+
+enum TextureUnit : int { kUnitTexture = 0, kUnitDetail = 1, kUnitShadow = 2 };
+
+void SetColor3(int location, Color c) {
+    glUniform3f(location, c.r, c.g, c.b);
+}
+
+}  // namespace
+
 // [Set-up] -------------------------------------------------------------------------------------
 
 GlRenderer::GlRenderer(World& world, int samples)
     : m_world(world),
       m_resources(std::make_unique<GlResources>()),
       m_mesh(std::make_unique<GlShader>()),
+      m_meshShadowed(std::make_unique<GlShader>()),
+      m_depth(std::make_unique<GlShader>()),
       m_sky(std::make_unique<GlShader>()),
       m_particle(std::make_unique<GlShader>()),
       m_canvas(std::make_unique<GlCanvasRenderer>()),
       m_overlay(std::make_unique<GlOverlayRenderer>()) {
     if (!m_mesh->Build(shaders::kMeshVertex, shaders::kMeshFragment)) {
         m_problem = "mesh " + m_mesh->Problem();
+    } else if (!m_meshShadowed->Build(shaders::kMeshVertex, shaders::kMeshFragment,
+                                      "#define SHADOWS\n")) {
+        m_problem = "shadowed mesh " + m_meshShadowed->Problem();
+    } else if (!m_depth->Build(shaders::kShadowVertex, shaders::kShadowFragment)) {
+        m_problem = "shadow depth " + m_depth->Problem();
     } else if (!m_sky->Build(shaders::kSkyVertex, shaders::kSkyFragment)) {
         m_problem = "sky " + m_sky->Problem();
     } else if (!m_particle->Build(shaders::kParticleVertex, shaders::kParticleFragment)) {
@@ -64,31 +93,37 @@ GlRenderer::GlRenderer(World& world, int samples)
     glGenVertexArrays(1, &m_emptyVao);
     glGenVertexArrays(1, &m_particleVao);
     glGenBuffers(1, &m_particleVbo);
+    glGenBuffers(1, &m_instanceVbo);
     glBindVertexArray(m_particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_particleVbo);
-    const GLsizei stride = 10 * sizeof(float);
-    const int sizes[4] = {3, 2, 4, 1};
+    const GLsizei stride = kParticleFloats * sizeof(float);
+    const int sizes[6] = {3, 2, 4, 1, 3, 1};
     size_t offset = 0;
-    for (GLuint i = 0; i < 4; ++i) {
+    for (GLuint i = 0; i < 6; ++i) {
         glEnableVertexAttribArray(i);
         glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offset * sizeof(float)));
         offset += static_cast<size_t>(sizes[i]);
     }
     glBindVertexArray(0);
+    m_shadowMap = std::make_unique<GlShadowMap>(kShadowMapSize);
 }
 
 GlRenderer::~GlRenderer() {
     m_overlay.reset();
     m_canvas.reset();
     m_resources.reset();
+    m_shadowMap.reset();
     glDeleteVertexArrays(1, &m_emptyVao);
     glDeleteVertexArrays(1, &m_particleVao);
     glDeleteBuffers(1, &m_particleVbo);
+    glDeleteBuffers(1, &m_instanceVbo);
     if (m_fbo) {
         glDeleteFramebuffers(1, &m_fbo);
         glDeleteRenderbuffers(1, &m_color);
-        glDeleteRenderbuffers(1, &m_depth);
+        glDeleteRenderbuffers(1, &m_depthBuffer);
+        glDeleteFramebuffers(1, &m_scaledFbo);
+        glDeleteRenderbuffers(1, &m_scaledColor);
         glDeleteFramebuffers(1, &m_resolveFbo);
         glDeleteRenderbuffers(1, &m_resolveColor);
     }
@@ -99,27 +134,36 @@ std::string GlRenderer::DeviceName() const {
     return name ? name : "";
 }
 
-void GlRenderer::EnsureTarget(int width, int height) {
-    if (m_fbo && width == m_width && height == m_height) {
+void GlRenderer::EnsureTarget(int width, int height, int sceneWidth, int sceneHeight) {
+    if (m_fbo && width == m_width && height == m_height && sceneWidth == m_sceneWidth &&
+        sceneHeight == m_sceneHeight) {
         return;
     }
     if (!m_fbo) {
         glGenFramebuffers(1, &m_fbo);
         glGenRenderbuffers(1, &m_color);
-        glGenRenderbuffers(1, &m_depth);
+        glGenRenderbuffers(1, &m_depthBuffer);
+        glGenFramebuffers(1, &m_scaledFbo);
+        glGenRenderbuffers(1, &m_scaledColor);
         glGenFramebuffers(1, &m_resolveFbo);
         glGenRenderbuffers(1, &m_resolveColor);
     }
     m_width = width;
     m_height = height;
+    m_sceneWidth = sceneWidth;
+    m_sceneHeight = sceneHeight;
     glBindRenderbuffer(GL_RENDERBUFFER, m_color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_DEPTH_COMPONENT24, width,
-                                     height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_RGBA8, sceneWidth, sceneHeight);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_depthBuffer);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_DEPTH_COMPONENT24, sceneWidth,
+                                     sceneHeight);
     glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_color);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_scaledColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sceneWidth, sceneHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_scaledFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_scaledColor);
     glBindRenderbuffer(GL_RENDERBUFFER, m_resolveColor);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, m_resolveFbo);
@@ -127,19 +171,42 @@ void GlRenderer::EnsureTarget(int width, int height) {
                               m_resolveColor);
 }
 
+// [Instances] ----------------------------------------------------------------------------------
+
+void GlRenderer::UploadInstances(const std::vector<const DrawItem*>& order) {
+    m_instanceData.resize(order.size() * kInstanceFloats);
+    float* out = m_instanceData.data();
+    for (const DrawItem* item : order) {
+        const Matrix4x4& m = item->localToWorld;
+        std::copy(m.m.begin(), m.m.end(), out);
+        const Matrix4x4 normal = m.Inverse().Transpose();
+        const float n3[9] = {normal.m[0], normal.m[1], normal.m[2], normal.m[4], normal.m[5],
+                             normal.m[6], normal.m[8], normal.m[9], normal.m[10]};
+        std::copy(n3, n3 + 9, out + 16);
+        out += kInstanceFloats;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceData.size() * sizeof(float)),
+                 m_instanceData.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::BindInstances(size_t first) {
+    // No base-instance draw in GL ES 3.0: the attributes start at the batch instead.
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    const size_t base = first * kInstanceFloats;
+    const GLuint a = GlResources::kFirstInstanceAttribute;
+    for (GLuint c = 0; c < 4; ++c) {
+        glVertexAttribPointer(a + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>((base + c * 4) * sizeof(float)));
+    }
+    for (GLuint c = 0; c < 3; ++c) {
+        glVertexAttribPointer(a + 4 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>((base + 16 + c * 3) * sizeof(float)));
+    }
+}
+
 // [Scene] --------------------------------------------------------------------------------------
-
-namespace {
-
-void SetColor3(int location, Color c) {
-    glUniform3f(location, c.r, c.g, c.b);
-}
-
-bool IsTransparent(const Material* m) {
-    return m && (m->transparent || m->look == MaterialLook::Glass);
-}
-
-}  // namespace
 
 void GlRenderer::OnRender() {
     if (!Ok()) {
@@ -148,9 +215,10 @@ void GlRenderer::OnRender() {
     m_drawCalls = 0;
     const int width = std::max(1, Screen::Width());
     const int height = std::max(1, Screen::Height());
-    EnsureTarget(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-    glViewport(0, 0, width, height);
+    const float scale = QualitySettings::RenderScale();
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
+    EnsureTarget(width, height, sceneWidth, sceneHeight);
     m_list.Gather(m_world);
 
     ParticleDrawData particles;
@@ -161,6 +229,13 @@ void GlRenderer::OnRender() {
             particleData = &particles;
         }
     }
+    const Sun sun = FindSun();
+    m_shadowsDrawn = false;
+    if (QualitySettings::Shadows() && m_shadowMap->Ok() && !m_list.cameras.empty()) {
+        DrawShadowMap(sun, m_list.cameras.front()->GetTransform().Position());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    glViewport(0, 0, sceneWidth, sceneHeight);
     if (m_list.cameras.empty()) {
         const RenderSettings& s = RenderSettings::Active();
         glClearColor(s.skyHorizon.r, s.skyHorizon.g, s.skyHorizon.b, 1.0f);
@@ -168,34 +243,97 @@ void GlRenderer::OnRender() {
     }
     bool first = true;
     for (const Camera* camera : m_list.cameras) {
-        DrawCamera(*camera, first, first ? particleData : nullptr);
+        DrawCamera(*camera, first, first ? particleData : nullptr, sun);
         first = false;
     }
+    // The 3D view into the screen-sized picture: resolved, then scaled up when drawn smaller.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);
+    if (sceneWidth == width && sceneHeight == height) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolveFbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    } else {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_scaledFbo);
+        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, sceneWidth, sceneHeight,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_scaledFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolveFbo);
+        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m_resolveFbo);
+    glViewport(0, 0, width, height);
     m_canvas->Draw(*m_resources, width, height);
+    m_drawCalls += m_canvas->LastDrawCalls();
     m_resources->EndFrame();
     ++m_frames;
 }
 
-void GlRenderer::DrawCamera(const Camera& camera, bool first, const ParticleDrawData* particles) {
+GlRenderer::Sun GlRenderer::FindSun() const {
+    // The scene's named sun, else the first directional light, else a high afternoon sun.
+    const Light* light = RenderSettings::Active().sun.Get();
+    if (!light || !light->Enabled() || light->type != LightType::Directional) {
+        light = nullptr;
+        for (const Light* l : m_list.lights) {
+            if (l->type == LightType::Directional) {
+                light = l;
+                break;
+            }
+        }
+    }
+    if (light) {
+        const Transform& t = light->GetTransform();
+        return {-t.Forward(), t.Rotation(), light->color * light->intensity};
+    }
+    const Vector3 toLight = Vector3(0.35f, 0.8f, -0.45f).Normalized();
+    return {toLight, Quaternion::LookRotation(-toLight), Color{0.95f, 0.93f, 0.86f, 1.0f}};
+}
+
+void GlRenderer::DrawShadowMap(const Sun& sun, Vector3 cameraPosition) {
+    m_casters.order.clear();
+    m_casters.BuildCasters(m_list);
+    if (m_casters.casters.empty() || !m_shadowMap->Fit(m_list, sun.rotation, cameraPosition)) {
+        return;
+    }
+    UploadInstances(m_casters.order);
+    m_shadowMap->BeginPass();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    // Open meshes (planes, quads) cast from either side.
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(m_depth->Id());
+    glUniformMatrix4fv(m_depth->Uniform("uLightViewProj"), 1, GL_FALSE,
+                       m_shadowMap->LightViewProj().m.data());
+    for (const DrawBatch& b : m_casters.casters) {
+        const GlResources::GpuMesh& gm = m_resources->MeshFor(*b.mesh);
+        glBindVertexArray(gm.vao);
+        BindInstances(b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.count));
+        ++m_drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindVertexArray(0);
+    m_shadowsDrawn = true;
+}
+
+void GlRenderer::DrawCamera(const Camera& camera, bool first, const ParticleDrawData* particles,
+                            const Sun& sun) {
     const RenderSettings& s = RenderSettings::Active();
     const Transform& ct = camera.GetTransform();
     CameraFrame frame{camera.ProjectionMatrix() * camera.WorldToCameraMatrix(), ct.Position(),
                       ct.Right(), ct.Up()};
-
-    // Light: the first directional light, else a high afternoon sun.
-    Vector3 toLight = Vector3(0.35f, 0.8f, -0.45f).Normalized();
-    Color lightColor{0.95f, 0.93f, 0.86f, 1.0f};
-    for (const Light* l : m_list.lights) {
-        if (l->type == LightType::Directional) {
-            toLight = -l->GetTransform().Forward();
-            lightColor = l->color * l->intensity;
-            break;
-        }
-    }
+    const Vector3 toLight = sun.toLight;
+    const Color lightColor = sun.color;
 
     glDepthMask(GL_TRUE);
     switch (camera.clearFlags) {
-        case CameraClearFlags::Skybox:
+        case CameraClearFlags::Skybox: {
             glClear(GL_DEPTH_BUFFER_BIT);
             glDisable(GL_DEPTH_TEST);
             glDisable(GL_BLEND);
@@ -203,17 +341,31 @@ void GlRenderer::DrawCamera(const Camera& camera, bool first, const ParticleDraw
             // faces away by its winding and would be dropped, leaving the last frame behind.
             glDisable(GL_CULL_FACE);
             glUseProgram(m_sky->Id());
-            glUniformMatrix4fv(m_sky->Uniform("uInverseViewProj"), 1, GL_FALSE,
+            const GlShader& sky = *m_sky;
+            glUniformMatrix4fv(sky.Uniform("uInverseViewProj"), 1, GL_FALSE,
                                frame.viewProj.Inverse().m.data());
-            SetColor3(m_sky->Uniform("uSkyTop"), s.skyTop);
-            SetColor3(m_sky->Uniform("uSkyHorizon"), s.skyHorizon);
-            SetColor3(m_sky->Uniform("uGround"), s.groundColor);
-            glUniform3f(m_sky->Uniform("uLightDir"), toLight.x, toLight.y, toLight.z);
-            SetColor3(m_sky->Uniform("uLightColor"), lightColor);
+            SetColor3(sky.Uniform("uSkyTop"), s.skyTop);
+            SetColor3(sky.Uniform("uSkyHorizon"), s.skyHorizon);
+            SetColor3(sky.Uniform("uGround"), s.groundColor);
+            glUniform3f(sky.Uniform("uLightDir"), toLight.x, toLight.y, toLight.z);
+            SetColor3(sky.Uniform("uLightColor"), lightColor);
+            glUniform1i(sky.Uniform("uHasClouds"), s.clouds ? 1 : 0);
+            if (s.clouds) {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, m_resources->TextureFor(*s.clouds));
+                glUniform1i(sky.Uniform("uClouds"), 0);
+                SetColor3(sky.Uniform("uCloudColor"), s.cloudColor);
+                glUniform1f(sky.Uniform("uCloudScale"), s.cloudScale);
+                // The clouds drift with the game's time (paused with it).
+                const float drift = static_cast<float>(std::fmod(Time::GameTime(), 4000.0f));
+                glUniform2f(sky.Uniform("uCloudOffset"), drift * s.cloudDrift.x,
+                            drift * s.cloudDrift.y);
+            }
             glBindVertexArray(m_emptyVao);
             glDrawArrays(GL_TRIANGLES, 0, 3);
             ++m_drawCalls;
             break;
+        }
         case CameraClearFlags::SolidColor: {
             const Color b = camera.backgroundColor;
             glClearColor(b.r, b.g, b.b, 1.0f);
@@ -231,14 +383,20 @@ void GlRenderer::DrawCamera(const Camera& camera, bool first, const ParticleDraw
             break;
     }
 
+    m_batches.BuildView(m_list, camera.cullingMask, frame.position);
+    if (m_batches.order.empty() && !(particles && !particles->quads.empty())) {
+        return;
+    }
+    UploadInstances(m_batches.order);
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     // Meshes wind clockwise seen from outside.
     glFrontFace(GL_CW);
-    glUseProgram(m_mesh->Id());
-    const GlShader& sh = *m_mesh;
+    const GlShader& sh = m_shadowsDrawn ? *m_meshShadowed : *m_mesh;
+    glUseProgram(sh.Id());
     glUniformMatrix4fv(sh.Uniform("uViewProj"), 1, GL_FALSE, frame.viewProj.m.data());
     glUniform3f(sh.Uniform("uLightDir"), toLight.x, toLight.y, toLight.z);
     SetColor3(sh.Uniform("uLightColor"), lightColor);
@@ -250,62 +408,106 @@ void GlRenderer::DrawCamera(const Camera& camera, bool first, const ParticleDraw
     glUniform1i(sh.Uniform("uFog"), s.fog ? 1 : 0);
     SetColor3(sh.Uniform("uFogColor"), s.fogColor);
     glUniform1f(sh.Uniform("uFogDensity"), s.fogDensity);
-    glUniform1i(sh.Uniform("uTexture"), 0);
-    const int uModel = sh.Uniform("uModel");
-    const int uNormal = sh.Uniform("uNormalMatrix");
+    glUniform1i(sh.Uniform("uTexture"), kUnitTexture);
+    glUniform1i(sh.Uniform("uDetail"), kUnitDetail);
+    glUniform1i(sh.Uniform("uShadowMap"), kUnitShadow);
+    if (m_shadowsDrawn) {
+        glActiveTexture(GL_TEXTURE0 + kUnitShadow);
+        glBindTexture(GL_TEXTURE_2D, m_shadowMap->Texture());
+        glUniformMatrix4fv(sh.Uniform("uShadowMatrix"), 1, GL_FALSE,
+                           m_shadowMap->ShadowMatrix().m.data());
+        const float texel = 1.0f / static_cast<float>(m_shadowMap->Size());
+        glUniform2f(sh.Uniform("uShadowTexel"), texel, texel);
+        glUniform1f(sh.Uniform("uShadowOffset"), m_shadowMap->TexelMetres() * 1.5f);
+    } else {
+        glUniformMatrix4fv(sh.Uniform("uShadowMatrix"), 1, GL_FALSE,
+                           Matrix4x4::Identity().m.data());
+        glUniform1f(sh.Uniform("uShadowOffset"), 0.0f);
+    }
+    // Point lights: the lit ones nearest the camera, the particles' (flashes) among them.
+    struct Point {
+        Vector3 position;
+        float range;
+        Color color;
+        float distance;
+    };
+    std::vector<Point> points;
+    for (const Light* l : m_list.lights) {
+        if (l->type == LightType::Point && l->intensity > 0.0f) {
+            const Vector3 p = l->GetTransform().Position();
+            points.push_back(
+                {p, l->range, l->color * l->intensity, (p - frame.position).SqrMagnitude()});
+        }
+    }
+    if (particles) {
+        for (const ParticleLight& pl : particles->lights) {
+            points.push_back({pl.position, pl.range, pl.color * pl.intensity,
+                              (pl.position - frame.position).SqrMagnitude()});
+        }
+    }
+    std::stable_sort(points.begin(), points.end(),
+                     [](const Point& a, const Point& b) { return a.distance < b.distance; });
+    const int pointCount = std::min(static_cast<int>(points.size()), kMaxPointLights);
+    float pointPositions[kMaxPointLights * 4] = {};
+    float pointColors[kMaxPointLights * 3] = {};
+    for (int i = 0; i < pointCount; ++i) {
+        const Point& p = points[static_cast<size_t>(i)];
+        std::copy_n(&p.position.x, 3, pointPositions + i * 4);
+        pointPositions[i * 4 + 3] = std::max(0.01f, p.range);
+        pointColors[i * 3] = p.color.r;
+        pointColors[i * 3 + 1] = p.color.g;
+        pointColors[i * 3 + 2] = p.color.b;
+    }
+    glUniform1i(sh.Uniform("uPointCount"), pointCount);
+    glUniform4fv(sh.Uniform("uPointPosition"), kMaxPointLights, pointPositions);
+    glUniform3fv(sh.Uniform("uPointColor"), kMaxPointLights, pointColors);
     const int uColor = sh.Uniform("uColor");
     const int uEmission = sh.Uniform("uEmission");
     const int uSmooth = sh.Uniform("uSmoothness");
     const int uLook = sh.Uniform("uLook");
     const int uHasTexture = sh.Uniform("uHasTexture");
+    const int uHasDetail = sh.Uniform("uHasDetail");
+    const int uDetailScale = sh.Uniform("uDetailScale");
+    const int uReceive = sh.Uniform("uReceiveShadows");
 
-    auto draw = [&](const DrawItem& item) {
+    auto draw = [&](const DrawBatch& b) {
         static const Material kDefault;
-        const Material& m = item.material ? *item.material : kDefault;
-        const GlResources::GpuMesh& gm = m_resources->MeshFor(*item.mesh);
-        const Matrix4x4 normal = item.localToWorld.Inverse().Transpose();
-        const float n3[9] = {normal.m[0], normal.m[1], normal.m[2], normal.m[4], normal.m[5],
-                             normal.m[6], normal.m[8], normal.m[9], normal.m[10]};
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, item.localToWorld.m.data());
-        glUniformMatrix3fv(uNormal, 1, GL_FALSE, n3);
+        const Material& m = b.material ? *b.material : kDefault;
+        const GlResources::GpuMesh& gm = m_resources->MeshFor(*b.mesh);
         glUniform4f(uColor, m.color.r, m.color.g, m.color.b, m.color.a);
         SetColor3(uEmission, m.emission);
         glUniform1f(uSmooth, m.smoothness);
         glUniform1i(uLook, static_cast<int>(m.look));
         glUniform1i(uHasTexture, m.texture ? 1 : 0);
+        glUniform1i(uHasDetail, m.detail ? 1 : 0);
+        glUniform1i(uReceive, b.receiveShadows ? 1 : 0);
         if (m.texture) {
-            glActiveTexture(GL_TEXTURE0);
+            glActiveTexture(GL_TEXTURE0 + kUnitTexture);
             glBindTexture(GL_TEXTURE_2D, m_resources->TextureFor(*m.texture));
         }
+        if (m.detail) {
+            glActiveTexture(GL_TEXTURE0 + kUnitDetail);
+            glBindTexture(GL_TEXTURE_2D, m_resources->TextureFor(*m.detail));
+            glUniform1f(uDetailScale, 1.0f / std::max(0.01f, m.detailSize));
+        }
         glBindVertexArray(gm.vao);
-        glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr);
+        BindInstances(b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.count));
         ++m_drawCalls;
-    };
-    auto visible = [&](const DrawItem& item) {
-        return item.mesh && (camera.cullingMask & (1 << (item.layer & 31))) != 0;
     };
 
     glDisable(GL_BLEND);
-    std::vector<std::pair<float, const DrawItem*>> transparent;
-    for (const DrawItem& item : m_list.items) {
-        if (!visible(item)) {
-            continue;
-        }
-        if (IsTransparent(item.material)) {
-            const float d = (item.localToWorld.GetPosition() - frame.position).SqrMagnitude();
-            transparent.emplace_back(d, &item);
-            continue;
-        }
-        draw(item);
+    for (const DrawBatch& b : m_batches.opaque) {
+        draw(b);
     }
-    std::sort(transparent.begin(), transparent.end(),
-              [](const auto& a, const auto& b) { return a.first > b.first; });
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const auto& [d, item] : transparent) {
-        draw(*item);
+    for (const DrawBatch& b : m_batches.transparent) {
+        draw(b);
     }
+    glActiveTexture(GL_TEXTURE0);
     if (particles && !particles->quads.empty()) {
         DrawParticles(*particles, frame);
     }
@@ -314,20 +516,23 @@ void GlRenderer::DrawCamera(const Camera& camera, bool first, const ParticleDraw
 }
 
 void GlRenderer::DrawParticles(const ParticleDrawData& particles, const CameraFrame& frame) {
-    std::vector<float> data;
-    data.reserve(particles.quads.size() * 60);
+    std::vector<float>& data = m_particleData;
+    data.clear();
+    data.reserve(particles.quads.size() * 6 * kParticleFloats);
     static constexpr float kCorners[6][2] = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f},
                                              {-0.5f, -0.5f}, {0.5f, 0.5f},  {0.5f, -0.5f}};
     for (size_t b = 0; b < particles.batches.size(); ++b) {
         const ParticleBatch& batch = particles.batches[b];
         const Color tint = batch.material ? batch.material->color : Color::White();
+        const auto mode = static_cast<float>(batch.renderMode);
         for (size_t i = batch.first; i < batch.first + batch.count && i < particles.quads.size();
              ++i) {
             const ParticleQuad& q = particles.quads[i];
             const Color c = q.color * tint;
+            const Vector3 st = q.stretch;
             for (const auto& k : kCorners) {
                 data.insert(data.end(), {q.position.x, q.position.y, q.position.z, k[0], k[1], c.r,
-                                         c.g, c.b, c.a, q.size});
+                                         c.g, c.b, c.a, q.size, st.x, st.y, st.z, mode});
             }
         }
     }
@@ -336,11 +541,13 @@ void GlRenderer::DrawParticles(const ParticleDrawData& particles, const CameraFr
     glUniformMatrix4fv(m_particle->Uniform("uViewProj"), 1, GL_FALSE, frame.viewProj.m.data());
     glUniform3f(m_particle->Uniform("uCameraRight"), frame.right.x, frame.right.y, frame.right.z);
     glUniform3f(m_particle->Uniform("uCameraUp"), frame.up.x, frame.up.y, frame.up.z);
+    glUniform3f(m_particle->Uniform("uCameraPos"), frame.position.x, frame.position.y,
+                frame.position.z);
     glBindVertexArray(m_particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_particleVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(data.size() / 10));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(data.size() / kParticleFloats));
     ++m_drawCalls;
 }
 
@@ -351,7 +558,7 @@ void GlRenderer::OnOverlayEnd() {
         return;
     }
     if (const ImmediateOverlay* overlay = ImmediateOverlay::Current()) {
-        glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_resolveFbo);
         glViewport(0, 0, m_width, m_height);
         m_overlay->Draw(overlay->Commands(), m_width, m_height);
     }
@@ -363,10 +570,6 @@ void GlRenderer::OnFrameEnd() {
     if (!Ok() || !m_fbo) {
         return;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolveFbo);
-    glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_resolveFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT,

@@ -17,6 +17,11 @@ namespace engine::gl {
 // do not keep GPU memory (and a new asset at a reused address is never mistaken for the old).
 class GlResources {
 public:
+    // Vertex attributes 3 to 9 of every mesh are per object (instanced): its model matrix in
+    // four columns, then its normal matrix in three.
+    static constexpr uint32_t kFirstInstanceAttribute = 3;
+    static constexpr uint32_t kInstanceAttributes = 7;
+
     struct GpuMesh {
         uint32_t vao = 0, vbo = 0, ebo = 0;
         int32_t indexCount = 0;

@@ -8,7 +8,9 @@ std::string ShaderForDialect(std::string_view source, std::string_view versionLi
     std::string out(versionLine);
     out += '\n';
     if (versionLine.find(" es") != std::string_view::npos) {
-        out += "precision highp float;\nprecision highp int;\nprecision highp sampler2D;\n";
+        out +=
+            "precision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+            "precision highp sampler2DShadow;\n";
     }
     if (source.substr(0, 8) == "#version") {
         const size_t end = source.find('\n');
@@ -20,8 +22,11 @@ std::string ShaderForDialect(std::string_view source, std::string_view versionLi
 
 namespace {
 
-GLuint Compile(GLenum kind, const char* given, std::string& problem) {
-    const std::string text = ShaderForDialect(given, kGlslVersion);
+GLuint Compile(GLenum kind, const char* given, const char* defines, std::string& problem) {
+    std::string text = ShaderForDialect(given, kGlslVersion);
+    // After the version line, before the source.
+    const size_t body = text.find('\n', text.find("#version")) + 1;
+    text.insert(body, defines);
     const char* source = text.c_str();
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &source, nullptr);
@@ -46,12 +51,12 @@ GlShader::~GlShader() {
     }
 }
 
-bool GlShader::Build(const char* vs, const char* fs) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, m_problem);
+bool GlShader::Build(const char* vs, const char* fs, const char* defines) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, defines, m_problem);
     if (!v) {
         return false;
     }
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, m_problem);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, defines, m_problem);
     if (!f) {
         glDeleteShader(v);
         return false;

@@ -20,7 +20,8 @@ public:
     GlShader(const GlShader&) = delete;
     GlShader& operator=(const GlShader&) = delete;
 
-    bool Build(const char* vertexSource, const char* fragmentSource);
+    // `defines`: lines such as "#define SHADOWS\n" put before both sources, for variants.
+    bool Build(const char* vertexSource, const char* fragmentSource, const char* defines = "");
     uint32_t Id() const { return m_program; }
     const std::string& Problem() const { return m_problem; }
     int Uniform(const char* name) const;

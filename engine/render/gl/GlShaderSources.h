@@ -3,25 +3,36 @@
 // GLSL of the backend (OpenGL 3.3 core).
 namespace engine::gl::shaders {
 
-// Meshes: forward shading with one directional light, hemisphere ambient, fog and a few
-// procedural surface looks (see MaterialLook).
+// Meshes, drawn instanced: one draw for every object of a mesh and material. Forward shading
+// with the sun (its shadow map where SHADOWS is defined: a 4-tap filtered comparison), up to
+// four point lights (muzzle flashes, sparks), hemisphere ambient, fog, a picture on the mesh's
+// UVs and a detail picture box-mapped in metres of the object's own axes, so it neither swims
+// on moving objects nor stretches on scaled boxes.
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
+uniform float uDetailScale;   // repeats of the detail picture per metre
+uniform mat4 uShadowMatrix;   // world to the shadow map's [0, 1] cube
+uniform float uShadowOffset;  // metres along the normal, against self-shadowing
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec3 vObject;
+out vec2 vDetailUv;
+out vec3 vShadow;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = normalize(uNormalMatrix * aNormal);
+    vNormal = normalize(aNormalMatrix * aNormal);
     vUv = aUv;
-    vObject = aPosition;
+    vec3 size = vec3(length(aModel[0].xyz), length(aModel[1].xyz), length(aModel[2].xyz));
+    vec3 p = aPosition * size * uDetailScale;
+    vec3 a = abs(aNormal);
+    vDetailUv = (a.y >= a.x && a.y >= a.z) ? p.xz : ((a.x >= a.z) ? p.zy : p.xy);
+    vShadow = (uShadowMatrix * vec4(world.xyz + vNormal * uShadowOffset, 1.0)).xyz;
     gl_Position = uViewProj * world;
 }
 )";
@@ -30,15 +41,24 @@ inline constexpr const char* kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec3 vObject;
+in vec2 vDetailUv;
+in vec3 vShadow;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uSmoothness;
 uniform int uLook;          // 0 plain, 1 steel, 2 wood, 3 glass, 4 ground
 uniform bool uHasTexture;
 uniform sampler2D uTexture;
+uniform bool uHasDetail;
+uniform sampler2D uDetail;  // mid-grey leaves the colour as it is
+uniform bool uReceiveShadows;
+uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;
 uniform vec3 uLightDir;     // towards the light
 uniform vec3 uLightColor;
+uniform int uPointCount;
+uniform vec4 uPointPosition[4];  // xyz, range in w
+uniform vec3 uPointColor[4];
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uGround;
@@ -49,11 +69,22 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 out vec4 fragColor;
 
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
+float sunVisibility() {
+#ifdef SHADOWS
+    if (!uReceiveShadows || vShadow.z >= 1.0 || any(lessThan(vShadow.xy, vec2(0.0))) ||
+        any(greaterThan(vShadow.xy, vec2(1.0)))) {
+        return 1.0;
+    }
+    // Four bilinear comparisons a texel and a half apart: a soft edge some five texels wide.
+    vec2 d = uShadowTexel * 1.5;
+    float s = texture(uShadowMap, vec3(vShadow.xy + vec2(-d.x, -d.y), vShadow.z));
+    s += texture(uShadowMap, vec3(vShadow.xy + vec2(d.x, -d.y), vShadow.z));
+    s += texture(uShadowMap, vec3(vShadow.xy + vec2(-d.x, d.y), vShadow.z));
+    s += texture(uShadowMap, vec3(vShadow.xy + vec2(d.x, d.y), vShadow.z));
+    return s * 0.25;
+#else
+    return 1.0;
+#endif
 }
 
 void main() {
@@ -61,32 +92,24 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     vec4 base = uColor;
     if (uHasTexture) base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
-    float highlight = 1.0;
-    if (uLook == 1) {
-        // brushed steel: fine streaks along the object's x axis
-        float streak = noise(vec2(vObject.x * 3.0, vObject.y * 160.0 + vObject.z * 160.0));
-        base.rgb *= 0.9 + 0.16 * streak;
-        highlight = 1.8;
-    } else if (uLook == 2) {
-        // wood: rings bent by noise
-        float w = vObject.y * 9.0 + noise(vObject.xz * 4.0 + vObject.y) * 2.5;
-        float ring = 0.5 + 0.5 * sin(w * 6.2831);
-        base.rgb *= 0.78 + 0.26 * ring + 0.08 * noise(vObject.xy * 40.0);
-        highlight = 0.4;
-    } else if (uLook == 4) {
-        // ground: grain and patches in world space
-        float g = noise(vWorld.xz * 0.35) * 0.6 + noise(vWorld.xz * 3.1) * 0.3 + noise(vWorld.xz * 19.0) * 0.1;
-        base.rgb *= 0.82 + 0.3 * g;
-        highlight = 0.2;
-    }
+    if (uHasDetail) base.rgb *= texture(uDetail, vDetailUv).rgb * 2.0;
+    float highlight = uLook == 1 ? 1.8 : (uLook == 2 ? 0.4 : (uLook == 4 ? 0.2 : 1.0));
     vec3 l = normalize(uLightDir);
-    float diffuse = max(dot(n, l), 0.0);
+    float facing = dot(n, l);
+    float diffuse = max(facing, 0.0) * (facing > 0.0 ? sunVisibility() : 1.0);
     vec3 ambient = mix(uGround, mix(uSkyHorizon, uSkyTop, 0.5), n.y * 0.5 + 0.5) * uAmbient;
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 h = normalize(l + v);
     float power = mix(4.0, 96.0, clamp(uSmoothness, 0.0, 1.0));
-    float specular = pow(max(dot(n, h), 0.0), power) * uSmoothness * highlight * step(0.0, diffuse);
-    vec3 color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * specular * 0.5 + uEmission;
+    float specular = pow(max(dot(n, h), 0.0), power) * uSmoothness * highlight * diffuse;
+    vec3 lit = ambient + uLightColor * diffuse;
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 toPoint = uPointPosition[i].xyz - vWorld;
+        float dist = length(toPoint);
+        float fall = clamp(1.0 - dist / uPointPosition[i].w, 0.0, 1.0);
+        lit += uPointColor[i] * (max(dot(n, toPoint / max(dist, 1e-4)), 0.0) * fall * fall);
+    }
+    vec3 color = base.rgb * lit + uLightColor * specular * 0.5 + uEmission;
     float alpha = base.a;
     if (uLook == 3) {
         // glass: see-through in the middle, brighter at grazing angles
@@ -100,6 +123,20 @@ void main() {
     }
     fragColor = vec4(color, alpha);
 }
+)";
+
+// The sun's depth pass: positions only, into the shadow map.
+inline constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * (aModel * vec4(aPosition, 1.0));
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(#version 330 core
+void main() {}
 )";
 
 // The sky: a full-screen triangle coloured by the height of each pixel's view direction.
@@ -120,6 +157,11 @@ uniform vec3 uSkyHorizon;
 uniform vec3 uGround;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
+uniform bool uHasClouds;
+uniform sampler2D uClouds;   // alpha: cover
+uniform vec3 uCloudColor;
+uniform float uCloudScale;   // repeats of the cloud picture across the sky's plane, per unit
+uniform vec2 uCloudOffset;   // drift
 out vec4 fragColor;
 void main() {
     vec4 nearP = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
@@ -129,26 +171,50 @@ void main() {
     vec3 color = e >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(e, 0.6))
                           : mix(uSkyHorizon, uGround, clamp(pow(-e, 0.4), 0.0, 1.0));
     float sun = max(dot(dir, normalize(uLightDir)), 0.0);
-    color += uLightColor * (pow(sun, 600.0) * 1.5 + pow(sun, 12.0) * 0.12);
+    // A sharp disc with a glow around it.
+    color += uLightColor * (smoothstep(0.9994, 0.9997, sun) * 1.2 + pow(sun, 12.0) * 0.14);
+    if (uHasClouds && e > 0.02) {
+        // Clouds on a plane above: further off they crowd towards the horizon and fade.
+        vec2 uv = dir.xz / (e + 0.08) * uCloudScale + uCloudOffset;
+        vec4 c = texture(uClouds, uv);
+        float cover = c.a * smoothstep(0.02, 0.25, e);
+        vec3 lit = uCloudColor * (0.82 + 0.18 * c.rgb) + uLightColor * pow(sun, 8.0) * 0.25;
+        color = mix(color, lit, cover);
+    }
     fragColor = vec4(color, 1.0);
 }
 )";
 
-// Camera-facing particle quads.
+// Particle quads facing the camera: soft dots (mode 0), streaks drawn out along the
+// particle's motion (mode 1: sparks, splinters) and thin rings (mode 2: a flash on steel).
 inline constexpr const char* kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aCorner;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aSize;
+layout(location = 4) in vec3 aStretch;  // metres the streak reaches back along its motion
+layout(location = 5) in float aMode;
 uniform mat4 uViewProj;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
+uniform vec3 uCameraPos;
 out vec2 vCorner;
 out vec4 vColor;
+out float vMode;
 void main() {
-    vec3 p = aPosition + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aSize;
+    vec3 p;
+    float reach = length(aStretch);
+    if (aMode > 0.5 && aMode < 1.5 && reach > 1e-4) {
+        vec3 along = aStretch / reach;
+        vec3 side = cross(along, normalize(uCameraPos - aPosition));
+        side = length(side) > 1e-4 ? normalize(side) : uCameraRight;
+        p = aPosition + side * (aCorner.x * aSize) + along * ((aCorner.y - 0.5) * reach);
+    } else {
+        p = aPosition + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aSize;
+    }
     vCorner = aCorner;
     vColor = aColor;
+    vMode = aMode;
     gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";
@@ -156,10 +222,19 @@ void main() {
 inline constexpr const char* kParticleFragment = R"(#version 330 core
 in vec2 vCorner;
 in vec4 vColor;
+in float vMode;
 out vec4 fragColor;
 void main() {
-    float r = length(vCorner) * 2.0;
-    float a = vColor.a * clamp(1.0 - r, 0.0, 1.0) * 1.6;
+    float a;
+    if (vMode < 0.5) {
+        a = clamp(1.0 - length(vCorner) * 2.0, 0.0, 1.0) * 1.6;
+    } else if (vMode < 1.5) {
+        a = clamp(1.0 - abs(vCorner.x) * 2.0, 0.0, 1.0) * 1.4;
+    } else {
+        float r = length(vCorner) * 2.0;
+        a = clamp(1.0 - abs(r - 0.8) * 8.0, 0.0, 1.0) * 1.2;
+    }
+    a *= vColor.a;
     if (a <= 0.003) discard;
     fragColor = vec4(vColor.rgb, min(a, 1.0));
 }

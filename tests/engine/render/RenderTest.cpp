@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/KeyValueStore.h"
 #include "engine/core/Objects.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawBatches.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTypes.h"
 #include "support/SceneHarness.h"
 
@@ -118,6 +121,73 @@ TEST_F(RenderTest, ContentSetsRenderFields) {
     EXPECT_EQ(steel->Name(), "Plain");
     EXPECT_FLOAT_EQ(steel->color.r, 0.25f);
     EXPECT_TRUE(steel->transparent);
+}
+
+TEST_F(RenderTest, BatchesGroupRepeatsAndKeepGlassFarToNear) {
+    auto wood = std::make_shared<Material>();
+    auto paint = std::make_shared<Material>();
+    auto glass = std::make_shared<Material>();
+    glass->look = MaterialLook::Glass;
+    // Ten posts of one mesh and material, two of another material, three bottles at 4, 8 and
+    // 6 m, and a glass cube between the far two.
+    for (int i = 0; i < 12; ++i) {
+        GameObject* post = CreatePrimitive(PrimitiveType::Cube);
+        post->GetComponent<MeshRenderer>()->sharedMaterial = i < 10 ? wood : paint;
+    }
+    for (const float z : {4.0f, 8.0f, 6.0f}) {
+        GameObject* bottle = CreatePrimitive(PrimitiveType::Cylinder);
+        bottle->GetTransform().SetPosition({0, 0, z});
+        bottle->GetComponent<MeshRenderer>()->sharedMaterial = glass;
+    }
+    GameObject* box = CreatePrimitive(PrimitiveType::Cube);
+    box->GetTransform().SetPosition({0, 0, 7});
+    box->GetComponent<MeshRenderer>()->sharedMaterial = glass;
+    box->GetComponent<MeshRenderer>()->castShadows = false;
+    GameObject* hidden = CreatePrimitive(PrimitiveType::Sphere);
+    hidden->SetLayer(9);
+    h->Frame();
+    const DrawList& list = h->Rt().GetModule<NullRenderer>()->LastFrame();
+    DrawBatches b;
+    b.BuildView(list, ~(1 << 9), Vector3::Zero());
+    ASSERT_EQ(b.opaque.size(), 2u);
+    EXPECT_EQ(b.opaque[0].count, 10u);
+    EXPECT_EQ(b.opaque[1].count, 2u);
+    EXPECT_EQ(b.opaque[0].material, wood.get());
+    // Glass far to near: the bottle at 8 m, the box at 7, the two bottles at 6 and 4 together.
+    ASSERT_EQ(b.transparent.size(), 3u);
+    EXPECT_EQ(b.transparent[0].count, 1u);
+    EXPECT_EQ(b.transparent[1].mesh, box->GetComponent<MeshFilter>()->mesh.get());
+    EXPECT_EQ(b.transparent[2].count, 2u);
+    EXPECT_FLOAT_EQ(b.order[b.transparent[2].first]->localToWorld.GetPosition().z, 6.0f);
+    EXPECT_EQ(b.order.size(), 12u + 4u) << "the hidden layer is left out";
+    // Casters: one batch per mesh, every layer, the box that casts none left out.
+    b.BuildCasters(list);
+    ASSERT_EQ(b.casters.size(), 3u);
+    EXPECT_EQ(b.casters[0].count, 12u);  // the cubes
+    EXPECT_EQ(b.casters[1].count, 3u);   // the bottles
+    EXPECT_EQ(b.casters[2].count, 1u);   // the sphere of the hidden layer
+}
+
+TEST_F(RenderTest, QualitySettingsAreStoredAndABadStoredValueIsReportedOnce) {
+    EXPECT_TRUE(QualitySettings::Shadows());
+    EXPECT_FLOAT_EQ(QualitySettings::RenderScale(), 1.0f);
+    QualitySettings::SetShadows(false);
+    QualitySettings::SetRenderScale(0.2f);
+    EXPECT_EQ(h->Rt().Store().GetInt(QualitySettings::kShadowsKey, -1), 0);
+    EXPECT_FLOAT_EQ(QualitySettings::RenderScale(), 0.5f) << "set within its range";
+    // columns: what the store holds for Shadows, the warning's words
+    h->Rt().Store().SetString(QualitySettings::kShadowsKey, "yes");
+    h->Log().Clear();
+    EXPECT_TRUE(QualitySettings::Shadows());
+    EXPECT_TRUE(QualitySettings::Shadows());
+    const auto warnings = h->Log().Messages(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(h->Rt().Store().File().string()), std::string::npos);
+    EXPECT_NE(warnings[0].find("'Shadows' is not 0 (off) or 1 (on)"), std::string::npos)
+        << warnings[0];
+    h->Rt().Store().SetString(QualitySettings::kRenderScaleKey, "half");
+    EXPECT_FLOAT_EQ(QualitySettings::RenderScale(), 1.0f);
+    EXPECT_TRUE(h->Log().Contains(LogLevel::Warning, "'RenderScale' is half, not a number"));
 }
 
 }  // namespace

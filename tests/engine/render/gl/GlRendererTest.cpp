@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/KeyValueStore.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/Camera.h"
@@ -12,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleModule.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -245,6 +247,171 @@ TEST_F(GlScene, ParticlesAreCameraFacingSquares) {
     harness->GetWorld().FindObjectOfType<Camera>()->GetTransform().SetEulerAngles({0, 90, 0});
     Render();
     EXPECT_GT(Pixel(160, 90).r, 200);
+}
+
+// A floating cube over a white floor, the sun straight overhead, the camera looking down at both.
+struct ShadowScene {
+    Vector3 under{0.0f, 0.0f, -0.3f};  // on the floor, in the cube's shadow
+    Vector3 open{2.6f, 0.0f, -0.3f};   // on the floor, in the sun
+};
+
+ShadowScene MakeShadowScene() {
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->GetTransform().SetPosition({0, 3, -6});
+    cam->GetTransform().SetEulerAngles({25, 0, 0});
+    cam->AddComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
+    GameObject* sun = GameObject::Create("Sun");
+    sun->GetTransform().SetEulerAngles({90, 0, 0});
+    sun->AddComponent<Light>();
+    auto* settings = GameObject::Create("Sky")->AddComponent<RenderSettings>();
+    settings->fog = false;
+    GameObject* floor = CreatePrimitive(PrimitiveType::Plane, "Floor");
+    floor->GetComponent<MeshRenderer>()->GetMaterial()->color = Color::White();
+    GameObject* cube = CreatePrimitive(PrimitiveType::Cube, "Cube");
+    cube->GetTransform().SetPosition({0, 1.2f, 0});
+    return {};
+}
+
+int Brightness(Rgb p) {
+    return p.r + p.g + p.b;
+}
+
+TEST_F(GlScene, TheSunCastsShadowsWhenTheSettingIsOnAndNotWhenOff) {
+    const ShadowScene scene = MakeShadowScene();
+    Camera* camera = harness->GetWorld().FindObjectOfType<Camera>();
+    auto at = [&](Vector3 world) {
+        const Vector3 p = camera->WorldToScreenPoint(world);
+        return Pixel(static_cast<int>(p.x), height - 1 - static_cast<int>(p.y));
+    };
+    QualitySettings::SetShadows(true);
+    Render();
+    ASSERT_TRUE(renderer->LastFrameHadShadows());
+    const int shadowed = Brightness(at(scene.under));
+    const int lit = Brightness(at(scene.open));
+    EXPECT_LT(shadowed, lit * 3 / 4) << "the floor under the cube lies in its shadow";
+
+    QualitySettings::SetShadows(false);
+    Render();
+    EXPECT_FALSE(renderer->LastFrameHadShadows());
+    EXPECT_EQ(harness->Rt().Store().GetInt(QualitySettings::kShadowsKey, -1), 0);
+    EXPECT_GT(Brightness(at(scene.under)), shadowed + 60) << "no shadow with the setting off";
+    EXPECT_NEAR(Brightness(at(scene.under)), Brightness(at(scene.open)), 30);
+}
+
+TEST_F(GlScene, TheRenderScaleDrawsTheViewSmallerAndTheInterfaceAtFullSize) {
+    MakeShadowScene();
+    harness->Rt().Store().SetFloat(QualitySettings::kRenderScaleKey, 0.5f);
+    Render();
+    EXPECT_EQ(renderer->SceneWidth(), 160);
+    EXPECT_EQ(renderer->SceneHeight(), 90);
+    EXPECT_EQ(width, 320) << "the picture keeps the screen's size";
+    // A stored scale outside its range is reported once, naming the store's file and the
+    // key, and the view is drawn at the full size.
+    harness->Log().Clear();
+    harness->Rt().Store().SetFloat(QualitySettings::kRenderScaleKey, 7.0f);
+    Render();
+    Render();
+    EXPECT_EQ(renderer->SceneWidth(), 320);
+    const auto warnings = harness->Log().Messages(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    const std::string& warning = warnings.front();
+    EXPECT_NE(warning.find(harness->Rt().Store().File().string()), std::string::npos) << warning;
+    EXPECT_NE(warning.find("'RenderScale' is 7"), std::string::npos) << warning;
+}
+
+TEST_F(GlScene, RepeatedMeshesAreDrawnInstancedInOneCallEach) {
+    MakeCamera(CameraClearFlags::SolidColor);
+    QualitySettings::SetShadows(false);
+    auto material = std::make_shared<Material>();
+    material->color = Color::Red();
+    for (int i = 0; i < 20; ++i) {
+        GameObject* post = CreatePrimitive(PrimitiveType::Cube, "Post");
+        post->GetTransform().SetPosition({-4.75f + 0.5f * static_cast<float>(i), 1, 0});
+        post->GetTransform().SetLocalScale({0.2f, 1.5f, 0.2f});
+        post->GetComponent<MeshRenderer>()->sharedMaterial = material;
+    }
+    Render();
+    // Twenty posts, one call; nothing else is drawn.
+    EXPECT_EQ(renderer->LastDrawCalls(), 1u);
+    int red = 0;
+    for (int x = 0; x < width; ++x) {
+        red += Pixel(x, 90).r > 120 && Pixel(x, 90).g < 40 ? 1 : 0;
+    }
+    EXPECT_GT(red, 20 * 3) << "every post is drawn, each at its own place";
+    QualitySettings::SetShadows(true);
+    Render();
+    // The shadow pass draws all twenty in one call too.
+    EXPECT_EQ(renderer->LastDrawCalls(), 2u);
+}
+
+TEST_F(GlScene, StreaksRingsAndTheFlashLightOfParticles) {
+    MakeCamera(CameraClearFlags::SolidColor);
+    harness->GetWorld().FindObjectOfType<Camera>()->backgroundColor = {0, 0, 0, 1};
+    QualitySettings::SetShadows(false);
+    auto* settings = GameObject::Create("Sky")->AddComponent<RenderSettings>();
+    settings->fog = false;
+    settings->ambientIntensity = 0.0f;
+    GameObject* sun = GameObject::Create("Sun");
+    sun->GetTransform().SetEulerAngles({0, 180, 0});  // lights the far side only
+    sun->AddComponent<Light>();
+    GameObject* wall = CreatePrimitive(PrimitiveType::Cube, "Wall");
+    wall->GetTransform().SetPosition({0, 1, 3});
+    wall->GetTransform().SetLocalScale({20, 20, 0.2f});
+    GameObject* fx = GameObject::Create("Flash");
+    fx->GetTransform().SetPosition({2.5f, 1, 2});
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->main.playOnAwake = false;
+    ps->main.startSpeed = 0.0f;
+    ps->main.startSize = 0.02f;
+    ps->main.startLifetime = 0.5f;
+    ps->emission.enabled = false;
+    ps->shape.enabled = false;
+    ps->lights.enabled = true;
+    ps->lights.color = {1, 0.8f, 0.4f, 1};
+    ps->lights.intensity = 3.0f;
+    ps->lights.range = 3.0f;
+    Render();
+    const Rgb dark = Pixel(160 + 40, 90);
+    ps->Emit(1);
+    Render();
+    const Rgb lit = Pixel(160 + 40, 90);
+    EXPECT_GT(lit.r, dark.r + 60) << "the flash lights the wall near it";
+    for (int i = 0; i < 40; ++i) {
+        harness->Frame();
+    }
+    Render();
+    EXPECT_LT(Pixel(160 + 40, 90).r, dark.r + 10) << "and its light dies with it";
+
+    // A streak reaches back along the particle's motion; it is far longer than it is wide.
+    ps->renderMode = ParticleSystemRenderMode::Stretch;
+    ps->lights.enabled = false;
+    ps->main.startColor = Color::White();
+    ps->main.startSize = 0.05f;
+    ps->main.startLifetime = 10.0f;
+    ps->main.startSpeed = 60.0f;
+    ps->lengthScale = 0.05f;
+    ps->shape.enabled = true;
+    ps->shape.angle = 0.0f;
+    ps->shape.radius = 0.0f;
+    fx->GetTransform().SetPosition({0, 1, -2});
+    fx->GetTransform().SetEulerAngles({0, 90, 0});  // flying to the right
+    ps->Emit(1);
+    Render();
+    int wide = 0, high = 0;
+    for (int x = 0; x < width; ++x) {
+        wide += Pixel(x, 90).r > 100 ? 1 : 0;
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (Pixel(x, y).r > 100) {
+                ++high;
+                break;
+            }
+        }
+    }
+    EXPECT_GT(wide, 30);
+    EXPECT_GT(wide, high * 3);
 }
 
 }  // namespace

@@ -49,14 +49,18 @@ TEST(ShaderDialect, EveryShaderCompilesAsGlslEs300) {
         const char* name;
         const char* vertex;
         const char* fragment;
-    } programs[] = {{"mesh", s::kMeshVertex, s::kMeshFragment},
-                    {"sky", s::kSkyVertex, s::kSkyFragment},
-                    {"particle", s::kParticleVertex, s::kParticleFragment},
-                    {"canvas", s::kCanvasVertex, s::kCanvasFragment}};
+        const char* defines;
+    } programs[] = {{"mesh", s::kMeshVertex, s::kMeshFragment, ""},
+                    {"shadowed mesh", s::kMeshVertex, s::kMeshFragment, "#define SHADOWS\n"},
+                    {"shadow depth", s::kShadowVertex, s::kShadowFragment, ""},
+                    {"sky", s::kSkyVertex, s::kSkyFragment, ""},
+                    {"particle", s::kParticleVertex, s::kParticleFragment, ""},
+                    {"canvas", s::kCanvasVertex, s::kCanvasFragment, ""}};
     for (const auto& p : programs) {
         for (const auto& [kind, source] :
              {std::pair{GL_VERTEX_SHADER, p.vertex}, std::pair{GL_FRAGMENT_SHADER, p.fragment}}) {
-            const std::string text = gl::ShaderForDialect(source, "#version 300 es");
+            std::string text = gl::ShaderForDialect(source, "#version 300 es");
+            text.insert(text.find('\n') + 1, p.defines);
             const char* c = text.c_str();
             const GLuint shader = glCreateShader(kind);
             glShaderSource(shader, 1, &c, nullptr);

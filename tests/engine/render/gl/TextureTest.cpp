@@ -2,7 +2,9 @@
 
 #include <stb_image_write.h>
 
+#include <cmath>
 #include <fstream>
+#include <string>
 
 #include "engine/core/ResourceCache.h"
 #include "engine/render/RenderTypes.h"
@@ -73,6 +75,108 @@ TEST_F(Pictures, DescribedPicturesArePaintedAndCheckedField) {
          "/border: expected [left, bottom, right, top]"},
         {R"({"kind": "Texture", "layers": [{"shape": "Star"}]})", "/layers/0/shape"},
         {R"({"kind": "Texture", "colour": "#FFFFFF"})", "/colour"},
+    };
+    for (const auto& [json, expected] : bad) {
+        std::ofstream(dir / "Pictures/Bad.json") << json;
+        errors.clear();
+        EXPECT_FALSE(Load("Pictures/Bad", errors)) << json;
+        ASSERT_FALSE(errors.empty()) << json;
+        EXPECT_NE(errors[0].ToString().find(expected), std::string::npos) << errors[0].ToString();
+        EXPECT_NE(errors[0].file.find("Bad.json"), std::string::npos);
+    }
+}
+
+// Brightness statistics of a picture's red channel, 0 to 1.
+struct Stats {
+    double mean = 0.0, variance = 0.0;
+};
+
+Stats Measure(const Texture& t, int x0, int x1) {
+    double sum = 0.0, sq = 0.0;
+    int n = 0;
+    for (int y = 0; y < t.Height(); ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const double v = t.GetPixel(x, y).r;
+            sum += v;
+            sq += v * v;
+            ++n;
+        }
+    }
+    const double mean = sum / n;
+    return {mean, sq / n - mean * mean};
+}
+
+TEST_F(Pictures, PatternsVaryAroundTheirMiddleAndTileAcrossTheEdges) {
+    // A noise of white over black passes its value through: a mean near one half, a real
+    // spread, the same picture for the same seed and another for another seed.
+    auto noise = [](int seed, const char* shape) {
+        return std::string(R"({"kind": "Texture", "width": 128, "height": 128, "repeat": true,
+            "background": "#000000", "layers": [{"shape": ")") +
+               shape + R"(", "scale": 4, "octaves": 3, "seed": )" + std::to_string(seed) +
+               R"(, "color": "#FFFFFF"}]})";
+    };
+    std::ofstream(dir / "Pictures/Noise.json") << noise(5, "Noise");
+    std::ofstream(dir / "Pictures/Again.json") << noise(5, "Noise");
+    std::ofstream(dir / "Pictures/Other.json") << noise(6, "Noise");
+    std::vector<ContentError> errors;
+    auto tex = Load("Pictures/Noise", errors);
+    ASSERT_TRUE(tex) << (errors.empty() ? "" : errors[0].ToString());
+    EXPECT_TRUE(tex->repeat);
+    const Stats all = Measure(*tex, 0, 128);
+    EXPECT_NEAR(all.mean, 0.5, 0.12);
+    EXPECT_GT(all.variance, 0.004) << "a pattern, not a flat grey";
+    EXPECT_EQ(Load("Pictures/Again", errors)->Pixels(), tex->Pixels());
+    EXPECT_NE(Load("Pictures/Other", errors)->Pixels(), tex->Pixels());
+    // Seamless: the last column runs on into the first as smoothly as any two neighbours.
+    double seam = 0.0, inside = 0.0;
+    for (int y = 0; y < 128; ++y) {
+        seam += std::abs(tex->GetPixel(127, y).r - tex->GetPixel(0, y).r);
+        inside += std::abs(tex->GetPixel(63, y).r - tex->GetPixel(64, y).r);
+    }
+    EXPECT_LT(seam, inside * 2.0 + 1.0);
+
+    // Streaks vary far less along x than across; grain bands do the same.
+    for (const char* shape : {"Streaks", "Grain"}) {
+        std::ofstream(dir / "Pictures/Lines.json") << noise(3, shape);
+        auto lines = Load("Pictures/Lines", errors);
+        ASSERT_TRUE(lines) << shape;
+        double alongX = 0.0, alongY = 0.0;
+        for (int y = 0; y < 127; ++y) {
+            for (int x = 0; x < 127; ++x) {
+                alongX += std::abs(lines->GetPixel(x + 1, y).r - lines->GetPixel(x, y).r);
+                alongY += std::abs(lines->GetPixel(x, y + 1).r - lines->GetPixel(x, y).r);
+            }
+        }
+        EXPECT_GT(alongY, alongX * 2.0) << shape;
+    }
+
+    // A threshold turns the noise into patches: some fully covered, most not at all.
+    std::ofstream(dir / "Pictures/Clouds.json") << R"({"kind": "Texture", "width": 64,
+        "height": 64, "layers": [{"shape": "Noise", "scale": 3, "octaves": 4, "threshold": 0.65,
+        "softness": 0.05, "color": "#FFFFFF"}]})";
+    auto clouds = Load("Pictures/Clouds", errors);
+    ASSERT_TRUE(clouds);
+    int clear = 0, covered = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const float a = clouds->GetPixel(x, y).a;
+            clear += a == 0.0f ? 1 : 0;
+            covered += a == 1.0f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(clear, 64 * 64 / 2);
+    EXPECT_GT(covered, 20);
+
+    // columns: broken pattern, the place and problem reported
+    const std::pair<const char*, const char*> bad[] = {
+        {R"({"kind": "Texture", "layers": [{"shape": "Noise", "scale": 0}]})",
+         "/layers/0/scale: a pattern has 1 to 256 cells"},
+        {R"({"kind": "Texture", "layers": [{"shape": "Grain", "octaves": 9}]})",
+         "/layers/0/octaves: a pattern has 1 to 8 octaves"},
+        {R"({"kind": "Texture", "layers": [{"shape": "Circle"}, {"shape": "Noise",
+             "softness": 0}]})",
+         "/layers/1/softness"},
+        {R"({"kind": "Texture", "repeat": "yes"})", "/repeat"},
     };
     for (const auto& [json, expected] : bad) {
         std::ofstream(dir / "Pictures/Bad.json") << json;

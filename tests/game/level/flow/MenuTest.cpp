@@ -2,6 +2,7 @@
 
 #include "GameFlow.h"
 #include "engine/core/Application.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/ui/Slider.h"
 #include "game/level/GlobalValue.h"
@@ -145,6 +146,45 @@ TEST_F(Menus, TheMusicSliderIsSavedContinuouslyAndTheOthersByOk) {
     EXPECT_FLOAT_EQ(SliderAt("Interface Row", "Slider_UI")->Value(), 1.0f);
     EXPECT_FLOAT_EQ(SliderAt("Music Row", "Slider_BG")->Value(), 1.0f);
     EXPECT_FLOAT_EQ(SliderAt("Effects Row", "Slider_SE")->Value(), 1.0f);
+    game.reset();
+}
+
+TEST_F(Menus, TheDrawingChoicesAreStoredShownAndReset) {
+    engine::testing::TempDir data;
+    dataDir = data.Path();
+    Restart();
+    Click("Canvas/Settings");
+    const char* shadows = "Canvas/setting_pop/Panel/Drawing Row/Shadows";
+    const char* scale = "Canvas/setting_pop/Panel/Drawing Row/Render Scale";
+    const std::string shadowsLabel = std::string(shadows) + "/Label";
+    const std::string scaleLabel = std::string(scale) + "/Label";
+    EXPECT_EQ(TextOf(shadowsLabel), "SHADOWS: ON");
+    EXPECT_EQ(TextOf(scaleLabel), "RENDER SCALE: 100%");
+    Click(shadows);
+    EXPECT_EQ(TextOf(shadowsLabel), "SHADOWS: OFF");
+    EXPECT_EQ(Prefs::GetInt(engine::QualitySettings::kShadowsKey, -1), 0);
+    EXPECT_FALSE(engine::QualitySettings::Shadows());
+    // columns: the caption after each press, the scale stored
+    const std::pair<const char*, float> steps[] = {{"RENDER SCALE: 85%", 0.85f},
+                                                   {"RENDER SCALE: 70%", 0.7f},
+                                                   {"RENDER SCALE: 50%", 0.5f},
+                                                   {"RENDER SCALE: 100%", 1.0f},
+                                                   {"RENDER SCALE: 85%", 0.85f}};
+    for (const auto& [caption, stored] : steps) {
+        Click(scale);
+        EXPECT_EQ(TextOf(scaleLabel), caption);
+        EXPECT_FLOAT_EQ(engine::QualitySettings::RenderScale(), stored);
+    }
+    // The next start finds them, the window shows them.
+    Restart();
+    Click("Canvas/Settings");
+    EXPECT_EQ(TextOf(shadowsLabel), "SHADOWS: OFF");
+    EXPECT_EQ(TextOf(scaleLabel), "RENDER SCALE: 85%");
+    Click("Canvas/setting_pop/Panel/Reset");
+    EXPECT_EQ(TextOf(shadowsLabel), "SHADOWS: ON");
+    EXPECT_EQ(TextOf(scaleLabel), "RENDER SCALE: 100%");
+    EXPECT_TRUE(engine::QualitySettings::Shadows());
+    EXPECT_FLOAT_EQ(engine::QualitySettings::RenderScale(), 1.0f);
     game.reset();
 }
 

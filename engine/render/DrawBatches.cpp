@@ -1,0 +1,103 @@
+#include "engine/render/DrawBatches.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/render/Material.h"
+
+namespace engine {
+
+namespace {
+
+struct Key {
+    const Mesh* mesh;
+    const Material* material;
+    bool receive;
+    bool operator==(const Key&) const = default;
+};
+
+struct KeyHash {
+    size_t operator()(const Key& k) const {
+        const auto a = reinterpret_cast<uintptr_t>(k.mesh);
+        const auto b = reinterpret_cast<uintptr_t>(k.material);
+        return std::hash<uintptr_t>()(a * 31u + b * 7u + (k.receive ? 1u : 0u));
+    }
+};
+
+// Groups `items` by key, batches in the order their first item came (so the result does not
+// depend on where things lie in memory), and appends them to `order`.
+void Group(const std::vector<const DrawItem*>& items, bool byMaterial,
+           std::vector<const DrawItem*>& order, std::vector<DrawBatch>& out) {
+    std::unordered_map<Key, size_t, KeyHash> index;
+    std::vector<std::vector<const DrawItem*>> members;
+    for (const DrawItem* item : items) {
+        const Key key{item->mesh, byMaterial ? item->material : nullptr,
+                      byMaterial ? item->receiveShadows : false};
+        auto [it, added] = index.try_emplace(key, members.size());
+        if (added) {
+            members.emplace_back();
+            out.push_back({key.mesh, key.material, key.receive, 0, 0});
+        }
+        members[it->second].push_back(item);
+    }
+    const size_t firstBatch = out.size() - members.size();
+    for (size_t i = 0; i < members.size(); ++i) {
+        DrawBatch& b = out[firstBatch + i];
+        b.first = order.size();
+        b.count = members[i].size();
+        order.insert(order.end(), members[i].begin(), members[i].end());
+    }
+}
+
+}  // namespace
+
+bool DrawBatches::IsTransparent(const Material* m) {
+    return m && (m->transparent || m->look == MaterialLook::Glass);
+}
+
+void DrawBatches::BuildView(const DrawList& list, int32_t cullingMask, Vector3 cameraPosition) {
+    order.clear();
+    opaque.clear();
+    transparent.clear();
+    casters.clear();
+    m_scratch.clear();
+    m_far.clear();
+    for (const DrawItem& item : list.items) {
+        if (!item.mesh || (cullingMask & (1 << (item.layer & 31))) == 0) {
+            continue;
+        }
+        if (IsTransparent(item.material)) {
+            const float d = (item.localToWorld.GetPosition() - cameraPosition).SqrMagnitude();
+            m_far.emplace_back(d, &item);
+        } else {
+            m_scratch.push_back(&item);
+        }
+    }
+    Group(m_scratch, true, order, opaque);
+    std::stable_sort(m_far.begin(), m_far.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [d, item] : m_far) {
+        DrawBatch* last = transparent.empty() ? nullptr : &transparent.back();
+        if (last && last->mesh == item->mesh && last->material == item->material &&
+            last->receiveShadows == item->receiveShadows) {
+            ++last->count;
+        } else {
+            transparent.push_back(
+                {item->mesh, item->material, item->receiveShadows, order.size(), 1});
+        }
+        order.push_back(item);
+    }
+}
+
+void DrawBatches::BuildCasters(const DrawList& list) {
+    casters.clear();
+    m_scratch.clear();
+    for (const DrawItem& item : list.items) {
+        if (item.mesh && item.castShadows) {
+            m_scratch.push_back(&item);
+        }
+    }
+    Group(m_scratch, false, order, casters);
+}
+
+}  // namespace engine
