@@ -3,8 +3,6 @@
 #include "EngineSetup.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "AutoPlayer.h"
@@ -12,6 +10,7 @@
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogSinks.h"
+#include "engine/core/ReadFile.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -103,7 +102,8 @@ int RunHeadless(const LaunchOptions& given) {
     context["calendarStart"] = std::to_string(calendarStart);
     context["localOffset"] = std::to_string(localOffset);
     if (options.autoplay) {
-        context["online"] = "1";
+        // A string, not a literal: GCC 12 warns falsely (-Wrestrict) on assigning the literal.
+        context["online"] = std::string("1");
     }
 
     int index = 0;
@@ -175,8 +175,9 @@ int RunHeadless(const LaunchOptions& given) {
         digest.Add(e.message);
         digest.Add("\n");
     }
-    std::ifstream stored(rt.Store().File(), std::ios::binary);
-    digest.Add(std::string(std::istreambuf_iterator<char>(stored), {}));
+    // A file that cannot be read gives no bytes (the store has already reported it).
+    const engine::FileContents stored = engine::ReadFile(rt.Store().File());
+    digest.Add(stored.bytes);
     std::printf(
         "frames: %d\nsimulated seconds: %.3f\nscene: %s\nobjects: %zu\n"
         "log: %llu info, %llu warnings, %llu errors\nstate: %016llx\n",

@@ -14,10 +14,11 @@ struct Outcome {
 };
 
 // Runs the game's executable with `args` (trusted test text) and collects what it prints.
-inline Outcome Launch(const std::string& args) {
+// `prefix` goes before the executable (a command that runs it as another user, say).
+inline Outcome Launch(const std::string& args, const std::string& prefix = "") {
     Outcome run;
     const std::string command =
-        std::string("ALSOFT_DRIVERS=null '") + SR_APP_PATH + "' " + args + " 2>&1";
+        std::string("ALSOFT_DRIVERS=null ") + prefix + "'" + SR_APP_PATH + "' " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
         return run;
