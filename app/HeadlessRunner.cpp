@@ -3,8 +3,6 @@
 #include "EngineSetup.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 
@@ -13,6 +11,7 @@
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogSinks.h"
+#include "engine/core/ReadFile.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -108,8 +107,9 @@ int RunHeadless(const LaunchOptions& given) {
         digest.Add(e.message);
         digest.Add("\n");
     }
-    std::ifstream stored(storeFile, std::ios::binary);
-    digest.Add(std::string(std::istreambuf_iterator<char>(stored), {}));
+    // A file that cannot be read gives no bytes (the store has already reported it).
+    const engine::FileContents stored = engine::ReadFile(storeFile);
+    digest.Add(stored.bytes);
     std::printf(
         "frames: %d\nsimulated seconds: %.3f\nscene: %s\nobjects: %zu\n"
         "log: %llu info, %llu warnings, %llu errors\nstate: %016llx\n",

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 
 namespace engine {
 
@@ -151,14 +151,13 @@ bool WavFile::Parse(std::span<const uint8_t> bytes, WavData& out, std::string& e
 }
 
 bool WavFile::Read(const std::filesystem::path& file, WavData& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open the file";
+    const FileContents read = ReadFile(file);
+    if (!read) {
+        error = read.Problem();
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    return Parse(bytes, out, error);
+    return Parse({reinterpret_cast<const uint8_t*>(read.bytes.data()), read.bytes.size()}, out,
+                 error);
 }
 
 std::vector<uint8_t> WavFile::Encode(const WavData& data) {

@@ -1,12 +1,11 @@
 #include "engine/core/ResourceCache.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -84,15 +83,13 @@ std::optional<fs::path> ResourceCache::Locate(std::string_view path, std::string
 }
 
 bool ResourceCache::ReadJsonFile(const fs::path& file, json& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open the file";
+    const FileContents read = ReadFile(file);
+    if (!read) {
+        error = read.Problem();
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
     try {
-        out = json::parse(buffer.str());
+        out = json::parse(read.bytes);
     } catch (const json::exception& e) {
         // nlohmann's text already says where: "parse error at line 3, column 7: ...".
         std::string what = e.what();

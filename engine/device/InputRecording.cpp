@@ -1,8 +1,11 @@
 #include "engine/device/InputRecording.h"
 
+#include <sstream>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/core/ReadFile.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -131,11 +134,12 @@ bool CallFromJson(const json& a, InputCall& c) {
 }  // namespace
 
 bool Recording::Read(const std::filesystem::path& file, Recording& out, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot be opened";
+    const FileContents read = ReadFile(file);
+    if (!read) {
+        error = read.Error();
         return false;
     }
+    std::istringstream in(read.bytes);
     std::string line;
     size_t number = 0;
     auto fail = [&](const std::string& problem) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/LoadContext.h"
+#include "engine/core/ReadFile.h"
 #include "engine/core/ResourceCache.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/TextureGenerator.h"
@@ -12,8 +13,15 @@
 namespace engine {
 
 std::shared_ptr<Texture> LoadTextureFile(const std::filesystem::path& file, std::string& error) {
+    const FileContents read = ReadFile(file);
+    if (!read) {
+        error = read.Problem();
+        return nullptr;
+    }
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    stbi_uc* data =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(read.bytes.data()),
+                              static_cast<int>(read.bytes.size()), &w, &h, &channels, 4);
     if (!data) {
         const char* why = stbi_failure_reason();
         error = std::string("not a readable picture (") + (why ? why : "unknown reason") + ")";

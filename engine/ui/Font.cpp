@@ -3,8 +3,8 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+
+#include "engine/core/ReadFile.h"
 
 namespace engine {
 
@@ -16,13 +16,13 @@ Font::Font() = default;
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read font file '" + file.string() + "'";
+    const FileContents read = ReadFile(file);
+    if (!read) {
+        error = "cannot read font file '" + file.string() + "': it " + read.Problem();
         return nullptr;
     }
     auto font = std::make_shared<Font>();
-    font->m_data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    font->m_data.assign(read.bytes.begin(), read.bytes.end());
     font->m_face = std::make_unique<Face>();
     const int offset = stbtt_GetFontOffsetForIndex(font->m_data.data(), 0);
     if (font->m_data.size() < 12 || offset < 0 ||

@@ -1,16 +1,11 @@
 #include "game/input/InputLoaderXML.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <exception>
-#include <fstream>
-#include <streambuf>
-#include <system_error>
 #include <vector>
 
 #include <pugixml.hpp>
 
+#include "engine/core/ReadFile.h"
 #include "game/input/InvariantNumbers.h"
 #include "game/input/XmlNames.h"
 #include "game/input/XmlWellFormedCheck.h"
@@ -107,26 +102,6 @@ std::string DecodeText(std::string bytes) {
         bytes.erase(0, 3);
     }
     return bytes;
-}
-
-// Every byte left in `buffer`, appended to `bytes`; why not, when the device failed. A stream
-// buffer reports a failing device by throwing (a file buffer over a directory does), whatever
-// its stream's exception mask says, so the throw ends here as a reason.
-std::optional<std::string> ReadRest(std::streambuf* buffer, std::string& bytes) {
-    if (!buffer) {
-        return std::string("it has no buffer");
-    }
-    try {
-        char chunk[4096];
-        for (std::streamsize n = 0; (n = buffer->sgetn(chunk, sizeof chunk)) > 0;) {
-            bytes.append(chunk, static_cast<size_t>(n));
-        }
-    } catch (const std::exception& e) {
-        return std::string(e.what());
-    } catch (...) {
-        return std::string("an unknown failure");
-    }
-    return std::nullopt;
 }
 
 // --- the parsed document
@@ -345,26 +320,17 @@ std::optional<InputFileError> InputLoaderXML::ReadSource(std::string& text) cons
         text = *_textReader;
         return std::nullopt;
     }
-    std::string bytes;
-    if (_inputStream) {
-        if (std::optional<std::string> why = ReadRest(_inputStream->rdbuf(), bytes)) {
-            return InputFileError{SourceName(), 0, "the stream could not be read: " + *why};
-        }
-    } else {
-        std::error_code ec;
-        if (std::filesystem::is_directory(_filename, ec)) {
-            return InputFileError{SourceName(), 0, "is a directory, not a file"};
-        }
-        std::ifstream in(_filename, std::ios::binary);
-        if (!in) {
-            return InputFileError{SourceName(), 0,
-                                  std::string("cannot be opened: ") + std::strerror(errno)};
-        }
-        if (std::optional<std::string> why = ReadRest(in.rdbuf(), bytes)) {
-            return InputFileError{SourceName(), 0, "cannot be read: " + *why};
-        }
+    engine::FileContents read = _inputStream
+                                    ? engine::ReadStream(_inputStream->rdbuf(), SourceName())
+                                    : engine::ReadFile(_filename);
+    if (!read) {
+        const bool streamFailed =
+            _inputStream && read.problem == engine::FileReadProblem::CannotRead;
+        return InputFileError{
+            SourceName(), 0,
+            streamFailed ? "the stream could not be read: " + read.detail : read.Problem()};
     }
-    text = DecodeText(std::move(bytes));
+    text = DecodeText(std::move(read.bytes));
     return std::nullopt;
 }
 

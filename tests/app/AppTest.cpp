@@ -6,6 +6,7 @@
 #include <string>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "Launch.h"
 #include "support/TempDir.h"
@@ -48,6 +49,31 @@ TEST(App, HeadlessRunPrintsItsSummaryAndKeepsItsDataFolder) {
     EXPECT_NE(run.output.find("frames: 30\nsimulated seconds: 0.500\n"), std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("0 errors"), std::string::npos) << run.output;
+}
+
+// The data folder is read-only, so the store can neither read its file nor move it aside,
+// and the summary's digest meets the same directory: the run reports it and ends normally.
+// Permissions bind nobody under root, so there the game runs as the unprivileged user.
+TEST(App, ADirectoryWhereTheStoredSettingsShouldBeDoesNotEndTheHeadlessRun) {
+    std::string prefix;
+    if (geteuid() == 0) {
+        if (!std::filesystem::exists("/usr/bin/setpriv")) {
+            GTEST_SKIP() << "running as root without setpriv to drop the privileges";
+        }
+        prefix = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    }
+    engine::testing::TempDir data;
+    std::filesystem::create_directory(data / "prefs.json");
+    std::filesystem::permissions(data.Path(), std::filesystem::perms(0555));
+    const Outcome run =
+        Launch("--headless --frames 5 --data-dir '" + data.Path().string() + "'", "", prefix);
+    std::filesystem::permissions(data.Path(), std::filesystem::perms(0755));
+    EXPECT_TRUE(std::filesystem::is_directory(data / "prefs.json")) << "left as it was";
+    EXPECT_EQ(run.exitCode, 1) << "an error was logged, and the process ended by itself\n"
+                               << run.output;
+    EXPECT_NE(run.output.find("frames: 5\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("prefs.json' could not be read"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("terminate"), std::string::npos) << run.output;
 }
 
 TEST(App, UnknownSceneOrOptionFails) {

@@ -14,11 +14,13 @@ struct Outcome {
 };
 
 // Runs the game's executable with `args` (trusted test text) and collects what it prints.
-// `environment` ("NAME=value ...") is set for it too.
-inline Outcome Launch(const std::string& args, const std::string& environment = "") {
+// `environment` ("NAME=value ...") is set for it too, and `prefix` goes before the executable
+// (a command that runs it as another user, say).
+inline Outcome Launch(const std::string& args, const std::string& environment = "",
+                      const std::string& prefix = "") {
     Outcome run;
-    const std::string command =
-        "env " + environment + " ALSOFT_DRIVERS=null '" + SR_APP_PATH + "' " + args + " 2>&1";
+    const std::string command = "env " + environment + " ALSOFT_DRIVERS=null " + prefix + "'" +
+                                SR_APP_PATH + "' " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
         return run;

@@ -6,12 +6,12 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string_view>
 #include <system_error>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 
 // Items of the page's storage are "shooting-range:" and the path inside the data folder; the
 // bytes are kept one character each (a UTF-16 string holds any byte unchanged).
@@ -124,14 +124,12 @@ struct Mirror {
                 continue;
             }
             const std::string name = it->path().lexically_relative(root).generic_string();
-            std::ifstream in(it->path(), std::ios::binary);
-            std::ostringstream bytes;
-            bytes << in.rdbuf();
-            if (in.bad()) {
+            const FileContents read = ReadFile(it->path());
+            if (!read) {
                 continue;
             }
             seen.insert(name);
-            Put(name, bytes.str());
+            Put(name, read.bytes);
         }
         for (auto it = stored.begin(); it != stored.end();) {
             if (seen.count(it->first)) {
