@@ -15,6 +15,12 @@
 
 namespace engine::physics_detail {
 
+namespace {
+// A query walks the layer trees when the objects its mask leaves out are at least a quarter
+// as many as the ones it wants.
+constexpr int kFewLeftOut = 4;
+}  // namespace
+
 // --- resolving objects -------------------------------------------------------------------------
 
 ColliderProxy* ResolveProxy(const btCollisionObject* object, int childIndex) {
@@ -565,7 +571,12 @@ uint32_t BulletScene::TreeLayers(const ProxyFilter& filter, bool& none) const {
     const uint32_t filled = m_trees.Filled();
     const uint32_t wanted = filter.Layers() & filled;
     none = wanted == 0;
-    return wanted == filled ? 0 : wanted;
+    if (wanted == filled) {
+        return 0;
+    }
+    // A few objects left out cost the broadphase's filter less than a walk of a tree per
+    // layer; many (a crowd of enemies left out of a search for the player) cost far more.
+    return m_trees.Count(filled & ~wanted) * kFewLeftOut < m_trees.Count(wanted) ? 0 : wanted;
 }
 
 bool BulletScene::RayClosest(Vector3 from, Vector3 to, const ProxyFilter& filter,

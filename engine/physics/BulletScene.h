@@ -53,8 +53,8 @@ bool IsTriggerRole(ProxyRole role);
 //
 // Static colliders go into Bullet's broadphase only, not its list of objects, which Bullet
 // walks several times each step: a level's thousands of walls and props cost a step nothing.
-// Every object is also filed by layer (LayerTrees): a query whose mask leaves out layers that
-// hold anything walks those trees instead of the broadphase. A query hands each collider its
+// Every object is also filed by layer (LayerTrees): a query whose mask leaves out many of the
+// objects walks the trees of its layers instead of the broadphase. A query hands each collider its
 // filter accepts to the narrow phase, and no other: a body whose colliders it accepts only in
 // part has those tested one by one.
 class BulletScene {
@@ -116,8 +116,8 @@ public:
                   NarrowPhase& narrow) const;
 
 private:
-    // Which layers a query has to look at, or 0 to use the broadphase: it wants every layer
-    // that holds anything (or nothing at all: then `none`).
+    // Which layers' trees a query walks, or 0 to use the broadphase: it wants every layer that
+    // holds anything, or leaves out only a few objects. `none`: it wants nothing there is.
     uint32_t TreeLayers(const ProxyFilter& filter, bool& none) const;
     uint32_t LayersOf(const btCollisionObject& object) const;
     // The contacts of `probe` deeper than `tolerance`: visit(proxy, push out of it).

@@ -70,6 +70,13 @@ void LayerTrees::Unfile(std::vector<TreeLeaf>& leaves) {
     leaves.clear();
 }
 
+int LayerTrees::Count(uint32_t layers) const {
+    int n = 0;
+    ForEachLayer(layers & m_filled,
+                 [&](int layer) { n += m_trees[static_cast<size_t>(layer)].m_leaves; });
+    return n;
+}
+
 void LayerTrees::Refit(const btCollisionObject& object, std::vector<TreeLeaf>& leaves) {
     if (leaves.empty()) {
         return;

@@ -57,6 +57,8 @@ public:
 
     // Layers that hold at least one object.
     uint32_t Filled() const { return m_filled; }
+    // Leaves filed under `layers`.
+    int Count(uint32_t layers) const;
 
     // Walks leaves; `layer` says whose tree the leaf handed to Process is in.
     class Visitor : public btDbvt::ICollide {
