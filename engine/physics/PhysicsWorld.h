@@ -39,7 +39,7 @@ struct PhysicsCounters {
     uint64_t narrowPhaseColliders = 0;
 };
 
-// The physics of one runtime, over Bullet: add it with
+// The physics of one runtime, over Bullet: engine::InstallEngineModules adds it, or add it with
 //   runtime.AddModule(std::make_unique<PhysicsWorld>(runtime));
 // Colliders, bodies and character controllers join it when enabled and leave it when disabled
 // or destroyed. Each physics step (after the components' FixedUpdate) it reads the transforms
