@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ResourceCache.h"
+#include "engine/core/TextExcerpt.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
@@ -79,12 +80,22 @@ LoadContext::LoadContext(ResourceCache& cache, std::string file, std::string ass
       m_errors(errors) {}
 
 void LoadContext::Error(std::string_view where, std::string problem) {
-    m_errors.push_back({m_file, std::string(where), std::move(problem)});
+    m_errors.push_back({m_file, ShortenedMiddle(where), ShortenedMiddle(problem)});
     ++m_errorCount;
+}
+
+void LoadContext::Error(const JsonPointer& where, std::string problem) {
+    Error(std::string_view(where.ToString()), std::move(problem));
 }
 
 bool LoadContext::ReadMembers(const json& object, const FieldSet& members, void* owner,
                               const std::string& where,
+                              std::initializer_list<std::string_view> skip) {
+    return ReadMembers(object, members, owner, JsonPointer(where), skip);
+}
+
+bool LoadContext::ReadMembers(const json& object, const FieldSet& members, void* owner,
+                              const JsonPointer& where,
                               std::initializer_list<std::string_view> skip) {
     if (!object.is_object()) {
         Error(where, "expected an object, found " + JsonKindOf(object));
@@ -100,7 +111,7 @@ bool LoadContext::ReadMembers(const json& object, const FieldSet& members, void*
         if (skipped) {
             continue;
         }
-        const std::string at = JsonChild(where, key);
+        const JsonPointer at = where.Child(key);
         const FieldInfo* field = members.FindField(key);
         if (!field) {
             Error(at, "unknown field '" + key + "'");
@@ -202,9 +213,9 @@ std::string ArgumentDescription(const ValueType& type) {
 }  // namespace
 
 bool LoadContext::ReadArgument(const json& binding, const OperationInfo& operation,
-                               OperationArgument& out, const std::string& where) {
+                               OperationArgument& out, const JsonPointer& where) {
     const auto given = binding.find("argument");
-    const std::string at = JsonChild(where, "argument");
+    const JsonPointer at = where.Child("argument");
     if (!operation.parameter) {
         if (given != binding.end()) {
             Error(at, operation.name + " takes no argument");
@@ -223,9 +234,10 @@ bool LoadContext::ReadArgument(const json& binding, const OperationInfo& operati
         return true;
     }
     // The value reader says what is wrong with the value; say what the operation wanted too.
+    const std::string written = ShortenedMiddle(at.ToString());
     for (size_t i = before; i < m_errors.size(); ++i) {
         ContentError& e = m_errors[i];
-        if (e.file == m_file && e.where == at) {
+        if (e.file == m_file && e.where == written) {
             e.problem =
                 "the argument of " + operation.name + " must be " + expected + ": " + e.problem;
         }
@@ -236,6 +248,11 @@ bool LoadContext::ReadArgument(const json& binding, const OperationInfo& operati
 
 bool LoadContext::ReadValue(const json& v, const ValueType& type, void* out,
                             const std::string& where) {
+    return ReadValue(v, type, out, JsonPointer(where));
+}
+
+bool LoadContext::ReadValue(const json& v, const ValueType& type, void* out,
+                            const JsonPointer& where) {
     auto wrong = [&](const std::string& expected) {
         Error(where, "expected " + expected + ", found " + JsonKindOf(v));
         return false;
@@ -357,7 +374,7 @@ bool LoadContext::ReadValue(const json& v, const ValueType& type, void* out,
             std::vector<Keyframe> keys;
             for (size_t i = 0; i < v.size(); ++i) {
                 const json& k = v[i];
-                const std::string at = JsonChild(where, i);
+                const JsonPointer at = where.Child(i);
                 float f[2];
                 if (ReadFloats(k, f, 2, 2)) {
                     points.emplace_back(f[0], f[1]);
@@ -370,11 +387,11 @@ bool LoadContext::ReadValue(const json& v, const ValueType& type, void* out,
                                      : it.key() == "outTangent" ? &key.outTangent
                                                                 : nullptr;
                         if (!dst) {
-                            Error(JsonChild(at, it.key()), "unknown key field '" + it.key() + "'");
+                            Error(at.Child(it.key()), "unknown key field '" + it.key() + "'");
                             return false;
                         }
                         if (!it.value().is_number()) {
-                            Error(JsonChild(at, it.key()),
+                            Error(at.Child(it.key()),
                                   "expected a number, found " + JsonKindOf(it.value()));
                             return false;
                         }
@@ -407,7 +424,7 @@ bool LoadContext::ReadValue(const json& v, const ValueType& type, void* out,
             type.listResize(out, v.size());
             bool ok = true;
             for (size_t i = 0; i < v.size(); ++i) {
-                ok = ReadValue(v[i], *type.element, type.listAt(out, i), JsonChild(where, i)) && ok;
+                ok = ReadValue(v[i], *type.element, type.listAt(out, i), where.Child(i)) && ok;
             }
             return ok;
         }
@@ -473,7 +490,7 @@ bool LoadContext::ReadValue(const json& v, const ValueType& type, void* out,
             bool ok = true;
             for (size_t i = 0; i < v.size(); ++i) {
                 const json& b = v[i];
-                const std::string at = JsonChild(where, i);
+                const JsonPointer at = where.Child(i);
                 if (!b.is_object()) {
                     Error(at, "expected {\"target\", \"component\", \"operation\"}, found " +
                                   JsonKindOf(b));
@@ -483,14 +500,13 @@ bool LoadContext::ReadValue(const json& v, const ValueType& type, void* out,
                 for (auto it = b.begin(); it != b.end(); ++it) {
                     if (it.key() != "target" && it.key() != "component" &&
                         it.key() != "operation" && it.key() != "argument") {
-                        Error(JsonChild(at, it.key()), "unknown key '" + it.key() + "'");
+                        Error(at.Child(it.key()), "unknown key '" + it.key() + "'");
                         ok = false;
                     }
                 }
                 auto text = [&](const char* key, std::string& dst) {
                     if (!b.contains(key) || !b[key].is_string()) {
-                        Error(JsonChild(at, key),
-                              std::string("expected a string for \"") + key + "\"");
+                        Error(at.Child(key), std::string("expected a string for \"") + key + "\"");
                         return false;
                     }
                     dst = b[key].get<std::string>();
@@ -510,24 +526,24 @@ bool LoadContext::ReadValue(const json& v, const ValueType& type, void* out,
                 std::string problem;
                 GameObject* go = m_resolver(target, problem);
                 if (!go) {
-                    Error(JsonChild(at, "target"), problem);
+                    Error(at.Child("target"), problem);
                     ok = false;
                     continue;
                 }
                 const ComponentType* ct = TypeRegistry::Get().FindComponent(component);
                 if (!ct) {
-                    Error(JsonChild(at, "component"), "unknown component type '" + component + "'");
+                    Error(at.Child("component"), "unknown component type '" + component + "'");
                     ok = false;
                     continue;
                 }
                 if (!go->GetComponentOfType(*ct)) {
-                    Error(JsonChild(at, "component"), "'" + target + "' has no " + component);
+                    Error(at.Child("component"), "'" + target + "' has no " + component);
                     ok = false;
                     continue;
                 }
                 const OperationInfo* op = ct->Members().FindOperation(operation);
                 if (!op) {
-                    Error(JsonChild(at, "operation"),
+                    Error(at.Child("operation"),
                           component + " has no operation '" + operation + "'");
                     ok = false;
                     continue;

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/JsonPointer.h"
 #include "engine/core/OperationArgument.h"
 #include "engine/core/Reflection.h"
 
@@ -35,7 +36,10 @@ public:
     LoadContext(ResourceCache& cache, std::string file, std::string assetPath,
                 std::vector<ContentError>& errors);
 
+    // A problem at `where`. Parts longer than any well-formed content makes are shortened in
+    // the middle, so a huge token quoted in a message cannot make the message huge.
     void Error(std::string_view where, std::string problem);
+    void Error(const JsonPointer& where, std::string problem);
     // Errors this context has reported.
     size_t ErrorCount() const { return m_errorCount; }
     ResourceCache& Cache() { return m_cache; }
@@ -49,14 +53,18 @@ public:
     // belong to the caller. Unknown keys and wrong values are errors. True when all went well.
     bool ReadMembers(const nlohmann::json& object, const FieldSet& members, void* owner,
                      const std::string& where, std::initializer_list<std::string_view> skip = {});
+    bool ReadMembers(const nlohmann::json& object, const FieldSet& members, void* owner,
+                     const JsonPointer& where, std::initializer_list<std::string_view> skip = {});
     bool ReadValue(const nlohmann::json& value, const ValueType& type, void* out,
                    const std::string& where);
+    bool ReadValue(const nlohmann::json& value, const ValueType& type, void* out,
+                   const JsonPointer& where);
 
 private:
     // The "argument" of a binding (the JSON object at `where`) to `operation`: required and read
     // as the parameter's type when the operation takes one, refused when it takes none.
     bool ReadArgument(const nlohmann::json& binding, const OperationInfo& operation,
-                      OperationArgument& out, const std::string& where);
+                      OperationArgument& out, const JsonPointer& where);
 
     ResourceCache& m_cache;
     std::string m_file;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,8 +26,14 @@ class Transform;
 // An instance of another template: {"template": "Templates/Plate", <the keys above>,
 //             "set": {"<component type>": {<fields>}}}
 // Object paths in fields ("Canvas/Pause_pop") start at the file's top-level objects.
+//
+// Objects nest at most kMaxObjectDepth deep, a top-level object being the first level and the
+// objects of a template instance counting where they land; deeper ones are refused with their
+// place, so nothing that walks a hierarchy later can run out of stack.
 class ObjectBuilder {
 public:
+    static constexpr size_t kMaxObjectDepth = 64;
+
     ObjectBuilder(LoadContext& ctx, ObjectStore& store);
 
     // First pass for one top-level object. Null when it could not be made at all.
@@ -42,20 +49,26 @@ private:
     struct PendingFields {
         Component* component;
         const nlohmann::json* node;
-        std::string where;
+        const JsonPointer* where;
     };
     struct PendingOverride {
         GameObject* instance;
         const nlohmann::json* set;
-        std::string where;
+        const JsonPointer* where;
     };
 
-    GameObject* Build(const nlohmann::json& node, const std::string& where, Transform* parent);
-    void ReadObjectKeys(const nlohmann::json& node, const std::string& where, GameObject& go);
-    void AddComponents(const nlohmann::json& list, const std::string& where, GameObject& go);
+    // `depth` is the level of the object `node` describes (1 at the top).
+    GameObject* Build(const nlohmann::json& node, const JsonPointer& where, Transform* parent,
+                      size_t depth);
+    void ReadObjectKeys(const nlohmann::json& node, const JsonPointer& where, GameObject& go);
+    void AddComponents(const nlohmann::json& list, const JsonPointer& where, GameObject& go);
+    // Keeps a place for as long as the builder lives, for pending work and for children.
+    const JsonPointer& Keep(JsonPointer place);
 
     LoadContext& m_ctx;
     ObjectStore& m_store;
+    // A deque does not move what it holds, so the places in it can refer to each other.
+    std::deque<JsonPointer> m_places;
     std::vector<GameObject*> m_tops;
     std::vector<PendingFields> m_fields;
     std::vector<PendingOverride> m_overrides;

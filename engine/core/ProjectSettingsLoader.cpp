@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/ResourceCache.h"
 #include "engine/core/Runtime.h"
 
@@ -15,9 +16,8 @@ bool LoadProjectSettings(const std::filesystem::path& file, ProjectSettings& out
         errors.push_back({name, where, std::move(problem)});
     };
     json doc;
-    std::string problem;
-    if (!ResourceCache::ReadJsonFile(file, doc, problem)) {
-        error("", problem);
+    if (std::optional<JsonReadProblem> problem = JsonReader::ReadFile(file, doc)) {
+        error(problem->where, std::move(problem->problem));
         return false;
     }
     if (!doc.is_object() || doc.value("kind", std::string()) != "Settings") {

@@ -4,9 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReadFile.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TextExcerpt.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -19,6 +21,12 @@ namespace {
 std::map<std::string, ResourceCache::FileLoader, std::less<>>& FileLoaders() {
     static std::map<std::string, ResourceCache::FileLoader, std::less<>> loaders;
     return loaders;
+}
+
+// Tells a changed file from the one that failed, within this run; 0 stands for a file that
+// cannot be read.
+size_t DigestOf(const FileContents& read) {
+    return read ? std::hash<std::string_view>()(read.bytes) : 0;
 }
 
 std::string LastPart(std::string_view path) {
@@ -83,18 +91,9 @@ std::optional<fs::path> ResourceCache::Locate(std::string_view path, std::string
 }
 
 bool ResourceCache::ReadJsonFile(const fs::path& file, json& out, std::string& error) {
-    const FileContents read = ReadFile(file);
-    if (!read) {
-        error = read.Problem();
-        return false;
-    }
-    try {
-        out = json::parse(read.bytes);
-    } catch (const json::exception& e) {
-        // nlohmann's text already says where: "parse error at line 3, column 7: ...".
-        std::string what = e.what();
-        const size_t close = what.find("] ");
-        error = "not valid JSON: " + (close != std::string::npos ? what.substr(close + 2) : what);
+    if (std::optional<JsonReadProblem> problem = JsonReader::ReadFile(file, out)) {
+        error =
+            problem->where.empty() ? problem->problem : problem->where + ": " + problem->problem;
         return false;
     }
     return true;
@@ -102,6 +101,16 @@ bool ResourceCache::ReadJsonFile(const fs::path& file, json& out, std::string& e
 
 std::shared_ptr<Asset> ResourceCache::Load(std::string_view path, const AssetType& expected,
                                            std::vector<ContentError>& errors) {
+    std::shared_ptr<Asset> asset = LoadUncounted(path, expected, errors);
+    if (!asset) {
+        ++m_loadsFailed;
+    }
+    return asset;
+}
+
+std::shared_ptr<Asset> ResourceCache::LoadUncounted(std::string_view path,
+                                                    const AssetType& expected,
+                                                    std::vector<ContentError>& errors) {
     if (auto it = m_cache.find(path); it != m_cache.end()) {
         if (!expected.IsInstance(*it->second)) {
             errors.push_back({std::string(path), "",
@@ -114,33 +123,53 @@ std::shared_ptr<Asset> ResourceCache::Load(std::string_view path, const AssetTyp
     std::string error;
     auto file = Locate(path, error);
     if (!file) {
-        errors.push_back({m_contentDir.string(), "", error});
+        errors.push_back({m_contentDir.string(), "", ShortenedMiddle(error)});
         return nullptr;
     }
+    if (auto failed = m_failed.find(path); failed != m_failed.end()) {
+        // Unchanged, it would fail the same way; its problems were given when it was loaded.
+        if (DigestOf(ReadFile(*file)) == failed->second) {
+            return nullptr;
+        }
+        m_failed.erase(failed);
+    }
     if (m_loading.count(path)) {
-        errors.push_back({file->string(), "", "'" + std::string(path) + "' contains itself"});
+        errors.push_back({file->string(), "", "'" + ShortenedMiddle(path) + "' contains itself"});
+        return nullptr;
+    }
+    if (m_loading.size() >= kMaxLoadDepth) {
+        errors.push_back({file->string(), "",
+                          "content files refer to each other more than " +
+                              std::to_string(kMaxLoadDepth) + " deep before this one"});
         return nullptr;
     }
     m_loading.emplace(path);
     const size_t before = errors.size();
-    std::shared_ptr<Asset> asset = LoadFile(*file, path, errors);
+    const size_t failedBefore = m_loadsFailed;
+    size_t digest = 0;
+    std::shared_ptr<Asset> asset = LoadFile(*file, path, errors, digest);
     m_loading.erase(m_loading.find(path));
     if (!asset || errors.size() != before) {
+        if (m_loadsFailed == failedBefore) {
+            m_failed.emplace(std::string(path), digest ? digest : DigestOf(ReadFile(*file)));
+        }
         return nullptr;
     }
+    asset->SetName(LastPart(path));
+    asset->SetPath(std::string(path));
+    // Kept even when the caller wanted another kind: the next caller need not read it again.
+    m_cache.emplace(std::string(path), asset);
     if (!expected.IsInstance(*asset)) {
         errors.push_back({file->string(), "/kind",
                           "expected a " + expected.Name() + ", found another kind of asset"});
         return nullptr;
     }
-    asset->SetName(LastPart(path));
-    asset->SetPath(std::string(path));
-    m_cache.emplace(std::string(path), asset);
     return asset;
 }
 
 std::shared_ptr<Asset> ResourceCache::LoadFile(const fs::path& file, std::string_view path,
-                                               std::vector<ContentError>& errors) {
+                                               std::vector<ContentError>& errors, size_t& digest) {
+    ++m_filesLoaded;
     LoadContext ctx(*this, file.string(), std::string(path), errors);
     const std::string ext = file.extension().string();
     if (ext != ".json") {
@@ -148,10 +177,18 @@ std::shared_ptr<Asset> ResourceCache::LoadFile(const fs::path& file, std::string
         return it != FileLoaders().end() ? it->second(file, ctx) : nullptr;
     }
     json doc;
-    std::string error;
-    if (!ReadJsonFile(file, doc, error)) {
-        ctx.Error("", error);
-        return nullptr;
+    {
+        // The bytes go once parsed; the loads of what the file refers to do not hold them.
+        const FileContents read = ReadFile(file);
+        digest = DigestOf(read);
+        if (!read) {
+            ctx.Error("", read.Problem());
+            return nullptr;
+        }
+        if (std::optional<JsonReadProblem> problem = JsonReader::Parse(read.bytes, doc)) {
+            ctx.Error(problem->where, std::move(problem->problem));
+            return nullptr;
+        }
     }
     if (!doc.is_object() || !doc.contains("kind") || !doc["kind"].is_string()) {
         ctx.Error("/kind", "a content file must be an object with a \"kind\"");
@@ -182,7 +219,10 @@ std::shared_ptr<Asset> ResourceCache::LoadLogged(std::string_view path, const As
         Log::Error(e.ToString());
     }
     if (!asset && errors.empty()) {
-        Log::Error(Format("Cannot load '{0}'", path));
+        Log::Error(HasFailed(path)
+                       ? Format("Cannot load '{0}': its problems were reported when it was read",
+                                ShortenedMiddle(path))
+                       : Format("Cannot load '{0}'", ShortenedMiddle(path)));
     }
     return asset;
 }

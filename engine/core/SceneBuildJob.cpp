@@ -1,5 +1,6 @@
 #include "engine/core/SceneBuildJob.h"
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/ObjectBuilder.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/ResourceCache.h"
@@ -45,8 +46,8 @@ bool SceneBuildJob::Step(size_t objectBudget) {
                 break;
             }
             m_ctx = std::make_unique<LoadContext>(m_cache, file->string(), m_path, m_errors);
-            if (!ResourceCache::ReadJsonFile(*file, m_doc, error)) {
-                m_ctx->Error("", error);
+            if (std::optional<JsonReadProblem> problem = JsonReader::ReadFile(*file, m_doc)) {
+                m_ctx->Error(problem->where, std::move(problem->problem));
                 Fail();
                 break;
             }

@@ -129,8 +129,8 @@ TEST_F(BadContentTest, EveryProblemNamesTheFileThePlaceAndWhatIsWrong) {
     };
     const Case cases[] = {
         {"{\"kind\": \"Template\", ", "", "not valid JSON"},
-        {R"({"kind": "Template", "root": {"name": "R", "position": [1e999, 0, 0]}})", "",
-         "not valid JSON"},
+        {R"({"kind": "Template", "root": {"name": "R", "position": [1e999, 0, 0]}})",
+         "/root/position/0", "number 1e999 is out of range, at line 1, column 57"},
         {"[1, 2]", "/kind", "must be an object with a \"kind\""},
         {R"({"kind": "Blob"})", "/kind", "unknown kind 'Blob'"},
         {R"({"kind": "Template"})", "", "a template needs a \"root\""},
