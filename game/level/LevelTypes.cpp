@@ -1,6 +1,7 @@
 #include "game/level/LevelTypes.h"
 
 #include "engine/audio/AudioTypes.h"
+#include "engine/core/ContentCheck.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/level/AdTimeSpan.h"
 #include "game/level/AdmobController.h"
@@ -9,7 +10,9 @@
 #include "game/level/DecorTypes.h"
 #include "game/level/FocusPause.h"
 #include "game/level/Home_UI.h"
+#include "game/level/LevelLoadError.h"
 #include "game/level/LevelPick.h"
+#include "game/level/LevelTemplates.h"
 #include "game/level/Level_UI.h"
 #include "game/level/Level_info.h"
 #include "game/level/Man_run_Coll.h"
@@ -39,6 +42,8 @@ void RegisterLevelTypes(engine::TypeRegistry& registry) {
     LevelPick::Register(registry);
     RegisterDecorTypes(registry);
     FocusPause::Register(registry);
+    LevelLoadError::Register(registry);
+    engine::AddContentCheck("level templates", &LevelTemplates::Check);
 }
 
 }  // namespace range

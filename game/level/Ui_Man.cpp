@@ -20,6 +20,8 @@
 #include "game/level/AdmobController.h"
 #include "game/level/AdsCotroller.h"
 #include "game/level/GlobalValue.h"
+#include "game/level/LevelLoadError.h"
+#include "game/level/LevelTemplates.h"
 #include "game/level/Level_info.h"
 #include "game/level/SceneLoadProgress.h"
 #include "game/level/SoundManage.h"
@@ -174,17 +176,26 @@ void Ui_Man::LoadLevel() {
         }
     }
 
-    const std::string path = "Prefabs/Level" + std::to_string(n);
+    const std::string path = LevelTemplates::PathOf(n);
     std::shared_ptr<engine::Prefab> prefab = engine::Resources::Load<engine::Prefab>(path);
     engine::GameObject* instance = prefab ? engine::Instantiate(prefab) : nullptr;
     if (!instance) {
-        // A number without a range (the one after the last level): say so on the briefing and
-        // let its OK button lead home instead of into an empty range.
+        // A number without a range: say so on the briefing and let its OK button lead home
+        // instead of into an empty range. After the last level that is the end of the game; a
+        // level of the game without its range is a content fault, said as one in a window of
+        // its own over the briefing.
         m_levelMissing = true;
         engine::Log::Error(engine::Format("Ui_Man: level {0} has no template \"{1}\"", n, path),
                            this);
+        const bool ofTheGame = n >= 1 && n <= Level_info::kLevelCount;
         if (auto* text = textObject ? textObject->GetComponent<engine::Text>() : nullptr) {
-            text->SetText("This range is not open yet.\nPress OK to return to the home screen.");
+            text->SetText(ofTheGame ? "This level cannot be played: its range is missing or "
+                                      "broken.\nPress OK to return to the home screen."
+                                    : "This range is not open yet.\nPress OK to return to the "
+                                      "home screen.");
+        }
+        if (ofTheGame) {
+            LevelLoadError::Open(n, path);
         }
         return;
     }

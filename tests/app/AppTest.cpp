@@ -41,6 +41,21 @@ TEST(App, ContentCheckReportsEveryBrokenFile) {
     EXPECT_NE(run.output.find("3 problems"), std::string::npos) << run.output;
 }
 
+// The content check knows the game's levels: one without its template fails the check.
+TEST(App, ContentCheckFindsALevelWithoutItsTemplate) {
+    engine::testing::TempDir copy;
+    const std::filesystem::path content = copy / "content";
+    std::filesystem::copy(SR_SHIPPED_CONTENT_DIR, content,
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove(content / "Prefabs/Level7.json");
+    const Outcome run = Launch("--check-content --content-dir '" + content.string() + "'");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("Scenes/Level.json: level 7 can be reached, but its template "
+                              "\"Prefabs/Level7\" cannot be loaded"),
+              std::string::npos)
+        << run.output;
+}
+
 TEST(App, HeadlessRunPrintsItsSummaryAndKeepsItsDataFolder) {
     engine::testing::TempDir data;
     const Outcome run =
