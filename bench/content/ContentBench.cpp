@@ -4,6 +4,9 @@
 //   - BM_HugeNumberTemplate/<MiB>: a template with a number of that many digits in a field.
 // Each iteration loads the file with a fresh cache. "peak_MiB" is the most memory the load
 // held at once beyond what was held before it (the file's own bytes included).
+//   - BM_ReadLevelSceneJson: the shipped level scene's text read as the content loader reads
+//     it (the pass that refuses pathological values, then the parser); BM_ParseLevelSceneJson:
+//     the parser alone, for the price of that pass.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,10 +16,14 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include "PeakMemory.h"
+
 #include "engine/core/Asset.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
+#include "engine/core/ReadFile.h"
 #include "engine/core/ResourceCache.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -76,6 +83,32 @@ void BM_HugeNumberTemplate(benchmark::State& state) {
                                          ", 0, 0]}"));
 }
 BENCHMARK(BM_HugeNumberTemplate)->Arg(64)->Unit(benchmark::kMillisecond);
+
+const std::string& LevelSceneText() {
+    static const std::string text =
+        ReadFile(fs::path(SR_BENCH_CONTENT_DIR) / "Scenes/Level.json").bytes;
+    return text;
+}
+
+void BM_ReadLevelSceneJson(benchmark::State& state) {
+    for (auto _ : state) {
+        nlohmann::json doc;
+        if (JsonReader::Parse(LevelSceneText(), doc)) {
+            state.SkipWithError("the level scene does not read");
+            break;
+        }
+        benchmark::DoNotOptimize(doc);
+    }
+}
+BENCHMARK(BM_ReadLevelSceneJson);
+
+void BM_ParseLevelSceneJson(benchmark::State& state) {
+    for (auto _ : state) {
+        nlohmann::json doc = nlohmann::json::parse(LevelSceneText());
+        benchmark::DoNotOptimize(doc);
+    }
+}
+BENCHMARK(BM_ParseLevelSceneJson);
 
 }  // namespace
 
