@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -132,15 +131,10 @@ void KeyValueStore::Load() {
             "the file is {0} bytes, more than the {1} bytes of settings the "
             "game reads",
             size, kMaxFileBytes);
-    } else if (std::ifstream in(m_file, std::ios::binary); in) {
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        in.close();
-        if (Parse(buffer.str(), m_values, problem)) {
-            return;
-        }
-    } else {
-        problem = "the file cannot be opened";
+    } else if (const FileContents contents = ReadFile(m_file, kMaxFileBytes); !contents) {
+        problem = "the file " + contents.Problem();
+    } else if (Parse(contents.bytes, m_values, problem)) {
+        return;
     }
     m_values.clear();
     if (m_lock.InUseElsewhere()) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
+#include "engine/core/ReadFile.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/DateTime.h"
 
@@ -245,15 +245,10 @@ void LocalGameServices::Load() {
     if (!ec && size > kMaxFileBytes) {
         problem = Format("the file is {0} bytes, more than the {1} bytes of records the game reads",
                          size, kMaxFileBytes);
-    } else if (std::ifstream in(m_file, std::ios::binary); in) {
-        std::stringstream text;
-        text << in.rdbuf();
-        in.close();
-        if (ParseRecords(text.str(), m_best, m_unlocked, problem)) {
-            return;
-        }
-    } else {
-        problem = "the file cannot be opened";
+    } else if (const FileContents contents = ReadFile(m_file, kMaxFileBytes); !contents) {
+        problem = "the file " + contents.Problem();
+    } else if (ParseRecords(contents.bytes, m_best, m_unlocked, problem)) {
+        return;
     }
     if (m_inUse) {
         // The game that holds the file deals with it; this one only reads.

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +20,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/LogSinks.h"
+#include "engine/core/ReadFile.h"
 #include "support/SceneHarness.h"
 #include "support/TempDir.h"
 
@@ -530,6 +532,23 @@ TEST_F(KeyValueStoreTest, AFileAboveTheSizeLimitIsMovedAsideUnreadAndTheStoreSta
     store.SetInt("a", 9);
     ASSERT_TRUE(store.Flush());
     EXPECT_EQ(KeyValueStore(file).GetInt("a"), 9);
+}
+
+TEST_F(KeyValueStoreTest, AFailingReadIsReportedWithTheSystemsWordsAndTheFileKeptAside) {
+    // A disk that fails part-way must not pass a truncated file off as damaged content.
+    const std::string content = R"({"format": 1, "values": {"a": {"int": 7}}})";
+    WriteAll(file, content);
+    SetFileReadFaultHook([this](const fs::path& p) { return p == file ? EIO : 0; });
+    KeyValueStore store(file);
+    SetFileReadFaultHook(nullptr);
+
+    EXPECT_FALSE(store.HasKey("a"));
+    const fs::path aside = dir / "prefs.json.damaged";
+    EXPECT_EQ(ReadAll(aside), content) << "kept byte for byte";
+    const std::vector<std::string> warnings = log.Messages(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(Mentions(warnings[0], "'" + file.string() + "'"));
+    EXPECT_TRUE(Mentions(warnings[0], std::strerror(EIO)));
 }
 
 TEST_F(KeyValueStoreTest, AFileAtTheSizeLimitIsRead) {

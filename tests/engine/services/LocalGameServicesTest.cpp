@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/KeyValueStore.h"
+#include "engine/core/ReadFile.h"
 
 #include "ServicesTestSupport.h"
 
@@ -221,6 +223,22 @@ TEST_P(LocalGameServicesDamagedTest, IsMovedAsideWithOneWarningAndTheServiceStar
 INSTANTIATE_TEST_SUITE_P(GameServicesContents, LocalGameServicesDamagedTest,
                          ::testing::ValuesIn(kDamagedCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LocalGameServicesTest, AFailingReadIsReportedWithTheSystemsWordsAndTheFileKeptAside) {
+    const fs::path file = services->File();
+    const std::string content = R"({"leaderboards": {"leaderboard_levels": 7}})";
+    WriteAll(file, content);
+    SetFileReadFaultHook([file](const fs::path& p) { return p == file ? EIO : 0; });
+    Start();
+    SetFileReadFaultHook(nullptr);
+
+    EXPECT_FALSE(services->BestScore("leaderboard_levels"));
+    EXPECT_EQ(ReadAll(file.string() + ".unreadable"), content) << "kept byte for byte";
+    const std::vector<std::string> warnings = h->Log().Messages(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(Mentions(warnings[0], "'" + file.string() + "'"));
+    EXPECT_TRUE(Mentions(warnings[0], std::strerror(EIO)));
+}
 
 TEST_F(LocalGameServicesTest, EdgeValuesAndRecordsOfOtherNamesAreNotTakenForDamage) {
     // The limits of a 64-bit score, next to the rejected ones above; names the service does not
