@@ -1,5 +1,8 @@
 #include "engine/device/InputRecording.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -60,13 +63,49 @@ json CallToJson(const InputCall& c) {
     return a;
 }
 
+// A recording is outside input: a value of the wrong kind or out of range is refused, never
+// converted (an out-of-range conversion to int or float is undefined behaviour).
+bool ReadWhole(const json& v, int64_t lo, int64_t hi, int32_t& out) {
+    double d = 0;
+    if (v.is_number_integer()) {
+        d = v.is_number_unsigned() ? static_cast<double>(v.get<uint64_t>())
+                                   : static_cast<double>(v.get<int64_t>());
+    } else if (v.is_number_float()) {
+        d = v.get<double>();
+    } else {
+        return false;
+    }
+    if (!(d >= static_cast<double>(lo) && d <= static_cast<double>(hi)) || d != std::floor(d)) {
+        return false;
+    }
+    out = static_cast<int32_t>(d);
+    return true;
+}
+
+bool ReadFloat(const json& v, float& out) {
+    if (!v.is_number()) {
+        return false;
+    }
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool CallFromJson(const json& a, InputCall& c) {
     if (!a.is_array() || a.empty() || !a[0].is_string() ||
         !InputCall::KindFromName(a[0].get<std::string>(), c.kind)) {
         return false;
     }
-    auto num = [&](size_t i) {
-        return i < a.size() && a[i].is_number();
+    constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    auto whole = [&](size_t i, int32_t& out) {
+        return i < a.size() && ReadWhole(a[i], kMin, kMax, out);
+    };
+    auto real = [&](size_t i, float& out) {
+        return i < a.size() && ReadFloat(a[i], out);
     };
     auto str = [&](size_t i) {
         return i < a.size() && a[i].is_string();
@@ -80,38 +119,17 @@ bool CallFromJson(const json& a, InputCall& c) {
         case K::TouchCanceled:
         case K::TouchSupported:
         case K::JoystickDisconnected:
-            if (!num(1)) {
-                return false;
-            }
-            c.i0 = a[1].get<int32_t>();
-            return true;
+            return whole(1, c.i0);
         case K::MouseMovedTo:
         case K::MouseMovedBy:
         case K::MouseWheel:
-            if (!num(1) || !num(2)) {
-                return false;
-            }
-            c.x = a[1].get<float>();
-            c.y = a[2].get<float>();
-            return true;
+            return real(1, c.x) && real(2, c.y);
         case K::TouchBegan:
         case K::TouchMoved:
-            if (!num(1) || !num(2) || !num(3)) {
-                return false;
-            }
-            c.i0 = a[1].get<int32_t>();
-            c.x = a[2].get<float>();
-            c.y = a[3].get<float>();
-            return true;
+            return whole(1, c.i0) && real(2, c.x) && real(3, c.y);
         case K::JoystickButton:
         case K::JoystickAxis:
-            if (!num(1) || !num(2) || !num(3)) {
-                return false;
-            }
-            c.i0 = a[1].get<int32_t>();
-            c.i1 = a[2].get<int32_t>();
-            c.x = a[3].get<float>();
-            return true;
+            return whole(1, c.i0) && whole(2, c.i1) && real(3, c.x);
         case K::JoystickConnected:
         case K::TextTyped:
             if (!str(1)) {
@@ -120,13 +138,11 @@ bool CallFromJson(const json& a, InputCall& c) {
             c.text = a[1].get<std::string>();
             return true;
         case K::CompositionChanged:
-            if (!str(1) || !num(2) || !num(3)) {
+            if (!str(1)) {
                 return false;
             }
             c.text = a[1].get<std::string>();
-            c.x = a[2].get<float>();
-            c.y = a[3].get<float>();
-            return true;
+            return real(2, c.x) && real(3, c.y);
     }
     return false;
 }
@@ -167,7 +183,12 @@ bool Recording::Read(const std::filesystem::path& file, Recording& out, std::str
                 return fail("not a recording of this format");
             }
             out.seed = j["seed"].get<uint64_t>();
-            out.scene = j.value("scene", std::string());
+            if (j.contains("scene")) {
+                if (!j["scene"].is_string()) {
+                    return fail("\"scene\" is not a name");
+                }
+                out.scene = j["scene"].get<std::string>();
+            }
             if (j.contains("context") && j["context"].is_object()) {
                 for (auto it = j["context"].begin(); it != j["context"].end(); ++it) {
                     if (it.value().is_string()) {
@@ -195,11 +216,19 @@ bool Recording::Read(const std::filesystem::path& file, Recording& out, std::str
             }
         }
         if (j.contains("focus")) {
+            if (!j["focus"].is_boolean()) {
+                return fail("\"focus\" is not true or false");
+            }
             f.focus = j["focus"].get<bool>() ? 1 : 0;
         }
-        if (j.contains("screen") && j["screen"].is_array() && j["screen"].size() == 2) {
-            f.width = j["screen"][0].get<int>();
-            f.height = j["screen"][1].get<int>();
+        if (j.contains("screen")) {
+            constexpr int64_t kMaxPixels = 1 << 16;
+            const json& screen = j["screen"];
+            if (!screen.is_array() || screen.size() != 2 ||
+                !ReadWhole(screen[0], 1, kMaxPixels, f.width) ||
+                !ReadWhole(screen[1], 1, kMaxPixels, f.height)) {
+                return fail("\"screen\" is not a width and a height in pixels: " + screen.dump());
+            }
         }
         out.frames.push_back(std::move(f));
     }

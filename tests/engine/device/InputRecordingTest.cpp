@@ -104,6 +104,24 @@ TEST(InputRecording, ABrokenFileNamesItsLineAndProblem) {
          ":2: a call that cannot be read"},
         {"{\"format\": 1, \"seed\": 1}\n{\"t\": 0.1, \"calls\": [[\"KeyDown\"]]}\n", ":2: a call"},
         {"{\"format\": 1, \"seed\": 1}\nnot json\n", ":2: not valid JSON"},
+        // Values of the wrong kind or out of range: refused, never thrown or converted blindly.
+        {"{\"format\": 1, \"seed\": 1, \"scene\": 5}\n", ":1: \"scene\" is not a name"},
+        {"{\"format\": 1, \"seed\": 1}\n{\"t\": 0.1, \"focus\": 3}\n",
+         ":2: \"focus\" is not true or false"},
+        {"{\"format\": 1, \"seed\": 1}\n{\"t\": 0.1, \"screen\": [\"a\", 2]}\n",
+         ":2: \"screen\" is not a width and a height"},
+        {"{\"format\": 1, \"seed\": 1}\n{\"t\": 0.1, \"screen\": [1e20, 5]}\n",
+         ":2: \"screen\" is not a width and a height"},
+        {"{\"format\": 1, \"seed\": 1}\n{\"t\": 0.1, \"screen\": [0, 5]}\n",
+         ":2: \"screen\" is not a width and a height"},
+        {"{\"format\": 1, \"seed\": 1}\n{\"t\": 0.1, \"calls\": [[\"KeyDown\", 1e20]]}\n",
+         ":2: a call that cannot be read"},
+        {"{\"format\": 1, \"seed\": 1}\n{\"t\": 0.1, \"calls\": [[\"KeyDown\", 2.5]]}\n",
+         ":2: a call that cannot be read"},
+        {"{\"format\": 1, \"seed\": 1}\n{\"t\": 0.1, \"calls\": [[\"MouseMovedBy\", 1e300, 0]]}\n",
+         ":2: a call that cannot be read"},
+        {"{\"format\": 1, \"seed\": 1}\n{\"t\": 0.1, \"calls\": [[\"JoystickAxis\", 0, 9e9, 0]]}\n",
+         ":2: a call that cannot be read"},
     };
     for (const auto& [text, problem] : cases) {
         const auto file = dir / "bad.jsonl";
