@@ -12,6 +12,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/services/GameServices.h"
 #include "game/level/AdsCotroller.h"
+#include "game/level/ColourCues.h"
 #include "game/level/ShareIntent.h"
 #include "game/level/SoundManage.h"
 #include "game/level/StoredKeys.h"
@@ -103,6 +104,15 @@ void Home_UI::ShowDrawingChoices() {
             engine::Format("RENDER SCALE: {0}%",
                            static_cast<int>(QualitySettings::RenderScale() * 100.0f + 0.5f)));
     }
+    if (ColourCues_label) {
+        ColourCues_label->SetText(ColourCues::Enabled() ? "COLOUR CUES: ON" : "COLOUR CUES: OFF");
+    }
+}
+
+void Home_UI::setting_colour_cues() {
+    ColourCues::SetEnabled(!ColourCues::Enabled());
+    ShowDrawingChoices();
+    Tap();
 }
 
 void Home_UI::setting_shadows() {
@@ -189,6 +199,7 @@ void Home_UI::setting_reset() {
     engine::Prefs::SetFloat(StoredKeys::kSliderSE, 1.0f);
     engine::QualitySettings::SetShadows(engine::QualitySettings::kShadowsDefault);
     engine::QualitySettings::SetRenderScale(engine::QualitySettings::kRenderScaleDefault);
+    ColourCues::SetEnabled(ColourCues::kDefault);
     ShowDrawingChoices();
     Tap();
 }
@@ -221,6 +232,7 @@ void Home_UI::Register(engine::TypeRegistry& registry) {
         .Field("Slider_SE", &Home_UI::Slider_SE)
         .Field("Shadows_label", &Home_UI::Shadows_label)
         .Field("RenderScale_label", &Home_UI::RenderScale_label)
+        .Field("ColourCues_label", &Home_UI::ColourCues_label)
         .Operation("play_game", &Home_UI::play_game)
         .Operation("Leaderboard", &Home_UI::Leaderboard)
         .Operation("Achivements", &Home_UI::Achivements)
@@ -229,6 +241,7 @@ void Home_UI::Register(engine::TypeRegistry& registry) {
         .Operation("setting_reset", &Home_UI::setting_reset)
         .Operation("setting_shadows", &Home_UI::setting_shadows)
         .Operation("setting_render_scale", &Home_UI::setting_render_scale)
+        .Operation("setting_colour_cues", &Home_UI::setting_colour_cues)
         .Operation("Privacy", &Home_UI::Privacy)
         .Operation("Rate", &Home_UI::Rate)
         .Operation("Share", &Home_UI::Share);

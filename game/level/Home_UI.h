@@ -13,7 +13,8 @@ class TypeRegistry;
 namespace range {
 
 // The home screen: play, leaderboard, achievements, the settings window with its three volume
-// sliders and its two drawing choices for weak phones (shadows on or off, the render scale),
+// sliders, its two drawing choices for weak phones (shadows on or off, the render scale) and
+// the colour cues,
 // privacy, rating and sharing; the back key closes the settings window or quits. The music
 // slider is saved every frame, the other two only by OK and reset; a drawing choice is stored
 // and shown at once by its button.
@@ -26,6 +27,8 @@ public:
     // The captions of the drawing buttons ("SHADOWS: ON", "RENDER SCALE: 100%").
     engine::Ref<engine::Text> Shadows_label;
     engine::Ref<engine::Text> RenderScale_label;
+    // The caption of the colour-cue button ("COLOUR CUES: OFF").
+    engine::Ref<engine::Text> ColourCues_label;
 
     void Awake() override;
     void Start() override;
@@ -42,6 +45,8 @@ public:
     void setting_shadows();
     // The render scale's next step down (100 %, 85 %, 70 %, 50 %), then back to 100 %.
     void setting_render_scale();
+    // Shapes and patterns beside colours on, then off.
+    void setting_colour_cues();
     void Privacy();
     void Rate();
     void Share();

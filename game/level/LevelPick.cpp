@@ -9,6 +9,7 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/level/BestResults.h"
 #include "game/level/GlobalValue.h"
 #include "game/level/Level_UI.h"
 #include "game/level/SoundManage.h"
@@ -50,6 +51,9 @@ void LevelPick::Start() {
         engine::Log::Error(
             engine::Format("LevelPick: button name \"{0}\" is not a level number", name), this);
         available = false;
+        if (starRow) {
+            starRow->Hide();
+        }
         SetEnabled(false);
         return;
     }
@@ -57,11 +61,17 @@ void LevelPick::Start() {
         engine::Prefs::GetInt(GlobalValue::levelReached, StoredKeys::kLevelReachedForButtons);
     if (reached < levelNumber) {
         available = false;
+        if (starRow) {
+            starRow->Hide();
+        }
         SetEnabled(false);
     } else {
         available = true;
         if (levelLocked) {
             levelLocked->SetActive(false);
+        }
+        if (starRow) {
+            starRow->Show(BestResults::Read(levelNumber).stars.value_or(0));
         }
     }
     engine::Transform& button = GetTransform();
@@ -96,6 +106,7 @@ void LevelPick::Register(engine::TypeRegistry& registry) {
         .Field("levelLocked", &LevelPick::levelLocked)
         .Field("available", &LevelPick::available)
         .Field("levelNumber", &LevelPick::levelNumber)
+        .Field("starRow", &LevelPick::starRow)
         .Operation("LoadLevel", &LevelPick::LoadLevel);
 }
 

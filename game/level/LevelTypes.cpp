@@ -7,6 +7,7 @@
 #include "game/level/AdmobController.h"
 #include "game/level/AdsCotroller.h"
 #include "game/level/Coll_target.h"
+#include "game/level/ColourCue.h"
 #include "game/level/DecorTypes.h"
 #include "game/level/FocusPause.h"
 #include "game/level/Home_UI.h"
@@ -16,7 +17,9 @@
 #include "game/level/Level_UI.h"
 #include "game/level/Level_info.h"
 #include "game/level/Man_run_Coll.h"
+#include "game/level/ResultPanel.h"
 #include "game/level/SoundManage.h"
+#include "game/level/StarRow.h"
 #include "game/level/TargetFall.h"
 #include "game/level/TimeCount.h"
 #include "game/level/Ui_Man.h"
@@ -42,6 +45,9 @@ void RegisterLevelTypes(engine::TypeRegistry& registry) {
     LevelPick::Register(registry);
     RegisterDecorTypes(registry);
     FocusPause::Register(registry);
+    ColourCue::Register(registry);
+    StarRow::Register(registry);
+    ResultPanel::Register(registry);
     LevelLoadError::Register(registry);
     engine::AddContentCheck("level templates", &LevelTemplates::Check);
 }

@@ -150,6 +150,10 @@ void Ui_Man::Start() {
     }
     tb = Total_buttlets;
     tr = Total_target;
+    if (!m_clock) {
+        m_clock = engine::FindObjectOfType<TimeCount>();
+    }
+    m_levelSeconds = m_clock ? m_clock->timer : 0.0f;
 
     if (SoundManage* sound = Sound()) {
         sound->play_m();
@@ -245,7 +249,34 @@ void Ui_Man::Update() {
     }
 
     if (Total_target == 0) {
+        NoteClear();
         StartCoroutine(iswait_levelcomplate());
+    }
+}
+
+void Ui_Man::NoteClear() {
+    if (m_cleared) {
+        return;
+    }
+    m_cleared = true;
+    if (!m_clock) {
+        m_clock = engine::FindObjectOfType<TimeCount>();
+    }
+    m_clearRun.seconds = m_clock ? m_clock->time_temp : 0.0f;
+    m_clearRun.bullets = bb_count;
+    m_clearSecondsLeft = m_clock ? m_clock->timer : 0.0f;
+    m_clearBulletsLeft = Total_buttlets;
+}
+
+void Ui_Man::RecordResult() {
+    NoteClear();
+    BestResults::Run run = m_clearRun;
+    run.stars =
+        BestResults::Stars(m_clearBulletsLeft, m_clearSecondsLeft, m_levelSeconds, m_continued);
+    const BestResults::Best before = BestResults::Read(Utils_::Level);
+    const BestResults::Beaten beaten = BestResults::Record(Utils_::Level, run);
+    if (resultPanel) {
+        resultPanel->Show(run, before, beaten);
     }
 }
 
@@ -276,6 +307,7 @@ engine::Routine Ui_Man::iswait_levelcomplate() {
     }
     temp_levelc = true;
     SetText(levelcomplate_text, "LEVEL:" + std::to_string(Utils_::Level));
+    RecordResult();
     Level_clear();
 }
 
@@ -448,6 +480,9 @@ void Ui_Man::after_video() {
             }
         }
     };
+    if (PanelShown(panels, 0) || PanelShown(panels, 1) || PanelShown(panels, 2)) {
+        m_continued = true;
+    }
     if (PanelShown(panels, 2)) {
         Total_buttlets = kRewardBullets;
         restoreTime();
@@ -594,6 +629,7 @@ void Ui_Man::Register(engine::TypeRegistry& registry) {
         .Field("temp_levelc", &Ui_Man::temp_levelc)
         .Field("l_c", &Ui_Man::l_c)
         .Field("shooterStatus", &Ui_Man::shooterStatus)
+        .Field("resultPanel", &Ui_Man::resultPanel)
         .Operation("LoadLevel", &Ui_Man::LoadLevel)
         .Operation("Level_clear", &Ui_Man::Level_clear)
         .Operation("level_pause", &Ui_Man::level_pause)

@@ -11,6 +11,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/level/ResultPanel.h"
 
 namespace engine {
 class GameObject;
@@ -79,6 +80,8 @@ public:
     // level runs: in a range the bullets are the level's budget, and its read-out says so.
     // May be empty.
     engine::Ref<engine::GameObject> shooterStatus;
+    // The complete window's result and best results of the level. May be empty.
+    engine::Ref<ResultPanel> resultPanel;
 
     void Start() override;
     void Update() override;
@@ -116,6 +119,10 @@ public:
 
 private:
     bool CountdownReadsTimeUp();
+    // Notes the run's time, bullets and time left the frame its last target falls.
+    void NoteClear();
+    // Stores the level's best results and shows them in the complete window.
+    void RecordResult();
     // Puts gun `index`'s picture and name in the weapon box.
     void ShowGun(size_t index);
 
@@ -123,6 +130,14 @@ private:
     bool m_levelMissing = false;
     engine::Ref<engine::GameObject> m_spinner;
     engine::Ref<TimeCount> m_clock;
+    // The countdown's start, for the time star.
+    float m_levelSeconds = 0.0f;
+    // A continue topped up the bullets or the time.
+    bool m_continued = false;
+    bool m_cleared = false;
+    BestResults::Run m_clearRun;
+    float m_clearSecondsLeft = 0.0f;
+    int32_t m_clearBulletsLeft = 0;
 };
 
 }  // namespace range
