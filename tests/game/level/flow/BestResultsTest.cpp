@@ -41,8 +41,9 @@ TEST(StarsRule, FromBulletsLeftAndTimeLeft) {
         {0, 20.0f, 60.0f, true, 1},   {2, 30.0f, 0.0f, false, 2},  // no time budget: no time star
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.bulletsLeft << " bullets, " << c.secondsLeft << " of "
-                                        << c.levelSeconds << " s, continued " << c.continued);
+        SCOPED_TRACE(::testing::Message()
+                     << c.bulletsLeft << " bullets, " << c.secondsLeft << " of " << c.levelSeconds
+                     << " s, continued " << c.continued);
         EXPECT_EQ(BestResults::Stars(c.bulletsLeft, c.secondsLeft, c.levelSeconds, c.continued),
                   c.stars);
     }
@@ -88,8 +89,12 @@ protected:
         ASSERT_TRUE(player->Done());
         ASSERT_EQ(reports.size(), 1u);
         EXPECT_EQ(reports[0].result, "complete");
+        // Its last tap (on Home) is lifted on the player's next frame.
+        player->BeforeFrame();
         player.reset();
-        game->RunFrames(30);
+        ASSERT_TRUE(game->Scene().RunUntil(
+            [] { return engine::SceneManager::GetActiveScene().buildIndex == 0; }, 600));
+        game->RunFrames(3);
     }
     static int Filled(const std::string& row) {
         engine::GameObject* go = Object(row);
@@ -180,7 +185,7 @@ TEST_F(GameFlow, BadStoredBestsAreReportedAndIgnored) {
         {"fewestBullets_1", [](const char* k) { Prefs::SetInt(k, -3); }, "is -3,"},
         {"fewestBullets_1", [](const char* k) { Prefs::SetFloat(k, 2.5f); }, "the number 2.5"},
         {"bestTime_1", [](const char* k) { Prefs::SetFloat(k, -4.0f); }, "is -4,"},
-        {"bestTime_1", [](const char* k) { Prefs::SetFloat(k, 1e9f); }, "is 1e+09,"},
+        {"bestTime_1", [](const char* k) { Prefs::SetFloat(k, 1e9f); }, "is 1000000000,"},
         {"bestTime_1", [](const char* k) { Prefs::SetInt(k, 12); }, "the whole number 12"},
     };
     for (const Case& c : cases) {
@@ -192,12 +197,15 @@ TEST_F(GameFlow, BadStoredBestsAreReportedAndIgnored) {
         game->RunFrames(3);
         const std::string file = game->Rt().Store().File().string();
         bool reported = false;
+        std::string warnings;
         for (const std::string& m : game->Log().Messages(engine::LogLevel::Warning)) {
+            warnings += m + "\n";
             reported = reported || (m.find(file) != std::string::npos &&
                                     m.find(std::string("'") + c.key + "'") != std::string::npos &&
                                     m.find(c.found) != std::string::npos);
         }
-        EXPECT_TRUE(reported) << "no warning names " << file << " and " << c.key;
+        EXPECT_TRUE(reported) << "no warning names " << file << " and " << c.key << ":\n"
+                              << warnings;
         EXPECT_EQ(Errors(), "");
         EXPECT_TRUE(Shown("Canvas/Levels/1/Stars"));
         EXPECT_TRUE(Prefs::HasKey(c.key)) << "kept, not lost";

@@ -76,9 +76,9 @@ TEST_F(ColourCuesFlow, TheSettingsButtonAddsAPatternPerBottleColourAndALockCue) 
     // At once, behind the open window: each colour its own pattern.
     const std::map<std::string, std::string> home = Bottles();
     ASSERT_EQ(home.size(), 3u);
-    EXPECT_EQ(home.at("BP_general_color_1 (Instance)"), "Targets/Textures/CueRed");
-    EXPECT_EQ(home.at("BP_general_color_2 (Instance)"), "Targets/Textures/CueGreen");
-    EXPECT_EQ(home.at("BP_general_color_3 (Instance)"), "Targets/Textures/CueBlue");
+    EXPECT_EQ(home.at("BP_general_color_1 (Instance)"), "CueRed");
+    EXPECT_EQ(home.at("BP_general_color_2 (Instance)"), "CueGreen");
+    EXPECT_EQ(home.at("BP_general_color_3 (Instance)"), "CueBlue");
     Click("Canvas/setting_pop/Panel/OK");
 
     // Locked levels carry stripes and "LOCKED" beside the padlock; open ones show no lock.
