@@ -19,6 +19,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/services/CalendarClock.h"
 #include "engine/services/DateTime.h"
+#include "engine/services/SimulatedAdvertising.h"
 #include "engine/ui/PointerScript.h"
 #include "engine/ui/RectTransform.h"
 #include "game/level/BestResults.h"
@@ -97,14 +98,21 @@ protected:
         return p;
     }
     // Both modes of one screen; `region` gives the pixels (from the bottom-left) where the cue is.
-    void Pair(const std::string& name, const std::function<engine::Rect()>& region) {
-        Prefs::SetInt(ColourCues::kKey, 0);
+    // `turnOn` switches the cues on (by default the stored choice, as the button stores it).
+    void Pair(const std::string& name, const std::function<engine::Rect()>& region,
+              const std::function<void()>& turnOn = {}) {
+        ASSERT_FALSE(ColourCues::Enabled());
         game->Frame();
         const Picture off = Shoot(name + "_cues_off");
-        Prefs::SetInt(ColourCues::kKey, 1);
+        if (turnOn) {
+            turnOn();
+        } else {
+            Prefs::SetInt(ColourCues::kKey, 1);
+        }
         game->Frame();
         const Picture on = Shoot(name + "_cues_on");
         EXPECT_GT(MeanDifference(off, on, region()), 8.0) << name << ": no cue drawn";
+        Prefs::SetInt(ColourCues::kKey, 0);
     }
     // Mean difference of the colour channels inside `r`.
     static double MeanDifference(const Picture& a, const Picture& b, engine::Rect r) {
@@ -157,7 +165,11 @@ TEST_P(ColourCueScreens, SettingsLevelSelectBottlesAndHealthBar) {
     ASSERT_TRUE(game->LoadScene("Scenes/Home"));
     game->RunFrames(3);
     ASSERT_TRUE(game->Pointer().Click("Canvas/Settings"));
-    Pair("settings", [] { return RectOf("Canvas/setting_pop/Panel/Cues Row/Colour Cues/Label"); });
+    Pair(
+        "settings", [] { return RectOf("Canvas/setting_pop/Panel/Cues Row/Colour Cues/Label"); },
+        [this] {
+            ASSERT_TRUE(game->Pointer().Click("Canvas/setting_pop/Panel/Cues Row/Colour Cues"));
+        });
 
     // Levels 1 to 5 rated, 6 open, the rest locked.
     Prefs::SetInt(GlobalValue::levelReached, 6);
@@ -211,6 +223,16 @@ TEST_P(ColourCueScreens, CompleteWindowWithBestResults) {
         t->iscoll = true;
     }
     game->RunSeconds(0.6);
+    // The full-screen advertisement of the completion, closed as a player closes it.
+    auto* ads = game->Rt().GetModule<engine::SimulatedAdvertising>();
+    if (ads && ads->Screen().card != engine::AdScreenState::Card::None) {
+        // Long frames: each one is drawn.
+        for (int i = 0; i < 100 && ads->SecondsUntilClosable() > 0.0; ++i) {
+            game->Frame(0.25);
+        }
+        ASSERT_TRUE(ads->PressClose());
+        game->RunFrames(2);
+    }
     ASSERT_TRUE(Find("Canvas/LevelComplate_pop/Panel/Result/New Best")->ActiveInHierarchy());
     const Picture p = Shoot("complete_result");
     // A filled star is gold at its centre; an empty one is a ring, hollow there.
