@@ -54,16 +54,19 @@ std::optional<int> StoredValue::Int(std::string_view key, int min, int max) {
     if (!store) {
         return std::nullopt;
     }
-    const std::string wanted = engine::Format("a whole number from {0} to {1}", min, max);
+    // Formatted only for a report: some values are read every frame.
+    const auto wanted = [min, max] {
+        return engine::Format("a whole number from {0} to {1}", min, max);
+    };
     constexpr int kProbe1 = std::numeric_limits<int>::min();
     constexpr int kProbe2 = std::numeric_limits<int>::max();
     if (store->GetInt(key, kProbe1) != store->GetInt(key, kProbe2)) {
-        Report(*store, key, Describe(*store, key), wanted);
+        Report(*store, key, Describe(*store, key), wanted());
         return std::nullopt;
     }
     const int value = store->GetInt(key);
     if (value < min || value > max) {
-        Report(*store, key, std::to_string(value), wanted);
+        Report(*store, key, std::to_string(value), wanted());
         return std::nullopt;
     }
     return value;
@@ -74,14 +77,16 @@ std::optional<float> StoredValue::Float(std::string_view key, float min, float m
     if (!store) {
         return std::nullopt;
     }
-    const std::string wanted = engine::Format("a number from {0} to {1}", min, max);
+    const auto wanted = [min, max] {
+        return engine::Format("a number from {0} to {1}", min, max);
+    };
     const float value = store->GetFloat(key, std::nanf(""));
     if (std::isnan(value)) {
-        Report(*store, key, Describe(*store, key), wanted);
+        Report(*store, key, Describe(*store, key), wanted());
         return std::nullopt;
     }
     if (!(value >= min && value <= max)) {
-        Report(*store, key, engine::Format("{0}", value), wanted);
+        Report(*store, key, engine::Format("{0}", value), wanted());
         return std::nullopt;
     }
     return value;
