@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <set>
 #include <string>
+
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "AutoPlayer.h"
@@ -167,6 +171,39 @@ TEST_F(BestResultsFlow, AWorseRunKeepsTheBestAndSaysNothingNew) {
     EXPECT_EQ(Prefs::GetInt(BestResults::StarsKey(1), -1), stars);
     EXPECT_FLOAT_EQ(Prefs::GetFloat(BestResults::TimeKey(1), -1.0f), time)
         << "two wide shots take longer";
+}
+
+// The bests go under keys of their own; the keys the game kept before keep their names, types
+// and values.
+TEST_F(BestResultsFlow, TheBestsGoUnderNewKeysAndEveryOtherKeyStaysAsItWas) {
+    Prefs::SetFloat(StoredKeys::kUISource, 0.5f);
+    Prefs::SetFloat(StoredKeys::kSliderSE, 0.25f);
+    PlayUntilComplete(1, 0);
+    FinishRun();
+    ASSERT_TRUE(Prefs::Save());
+    std::ifstream in(game->Rt().Store().File());
+    const nlohmann::json values = nlohmann::json::parse(in, nullptr, false)["values"];
+    ASSERT_TRUE(values.is_object());
+    const std::set<std::string> before = {GlobalValue::levelReached, StoredKeys::kUISource,
+                                          StoredKeys::kSliderBG, StoredKeys::kSliderSE,
+                                          StoredKeys::kAdTimeSpanTime};
+    const std::set<std::string> added = {BestResults::TimeKey(1), BestResults::BulletsKey(1),
+                                         BestResults::StarsKey(1)};
+    std::set<std::string> found;
+    for (const auto& [key, value] : values.items()) {
+        EXPECT_TRUE(before.count(key) || added.count(key)) << "an unexpected key " << key;
+        found.insert(key);
+    }
+    for (const std::string& key : added) {
+        EXPECT_TRUE(found.count(key)) << key;
+    }
+    EXPECT_EQ(values[GlobalValue::levelReached], nlohmann::json({{"int", 2}}));
+    EXPECT_EQ(values[StoredKeys::kUISource], nlohmann::json({{"float", 0.5}}));
+    EXPECT_EQ(values[StoredKeys::kSliderSE], nlohmann::json({{"float", 0.25}}));
+    EXPECT_TRUE(values[StoredKeys::kAdTimeSpanTime].contains("string"));
+    EXPECT_TRUE(values[BestResults::TimeKey(1)].contains("float"));
+    EXPECT_TRUE(values[BestResults::BulletsKey(1)].contains("int"));
+    EXPECT_TRUE(values[BestResults::StarsKey(1)].contains("int"));
 }
 
 // A stored best that is not one (another type, negative, absurd) is reported with the file and
