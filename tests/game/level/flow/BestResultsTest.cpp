@@ -173,6 +173,18 @@ TEST_F(BestResultsFlow, AWorseRunKeepsTheBestAndSaysNothingNew) {
         << "two wide shots take longer";
 }
 
+// Level 3: 4 bullets for 2 targets. Three shots wide leave one bullet for two targets; the
+// continue's two more bullets finish the level with a bullet and most of the time left, which
+// would be three stars, but a continued run earns one.
+TEST_F(BestResultsFlow, ARunThatTookAContinueEarnsOneStar) {
+    Prefs::SetInt(GlobalValue::levelReached, 3);
+    PlayUntilComplete(3, 3);
+    FinishRun();
+    EXPECT_EQ(reports[0].continuesUsed, 1);
+    EXPECT_EQ(Prefs::GetInt(BestResults::StarsKey(3), -1), 1);
+    EXPECT_EQ(Prefs::GetInt(BestResults::BulletsKey(3), -1), 5);
+}
+
 // The bests go under keys of their own; the keys the game kept before keep their names, types
 // and values.
 TEST_F(BestResultsFlow, TheBestsGoUnderNewKeysAndEveryOtherKeyStaysAsItWas) {
