@@ -10,9 +10,7 @@
 
 namespace range {
 
-void RegisterKeyCodeEnum(engine::TypeRegistry& registry) {
-    engine::RegisterDeviceTypes(registry);
-}
+void RegisterKeyCodeEnum(engine::TypeRegistry& registry) { engine::RegisterDeviceTypes(registry); }
 
 void RegisterDecorTypes(engine::TypeRegistry& registry) {
     RegisterKeyCodeEnum(registry);
