@@ -168,6 +168,18 @@ TEST_P(Screens, EveryScreenOfTheFlow) {
     EXPECT_TRUE(Greenish(Shoot("complete", "Canvas/LevelComplate_pop/Panel/Normal/Next")));
 }
 
+// The controls window over the home screen, at rest and while it waits for a key.
+TEST_P(Screens, TheControlsScreen) {
+    ASSERT_TRUE(game->LoadScene("Scenes/Home"));
+    game->RunFrames(3);
+    ASSERT_TRUE(game->Pointer().Click("Canvas/Settings"));
+    ASSERT_TRUE(game->Pointer().Click("Canvas/setting_pop/Panel/Controls"));
+    EXPECT_TRUE(Greenish(Shoot("controls", "Canvas/controls_pop/Panel/Back")));
+    ASSERT_TRUE(game->Pointer().Click("Canvas/controls_pop/Panel/Rows/Shoot/Keyboard"));
+    const Rgb cell = Shoot("controls_scan", "Canvas/controls_pop/Panel/Rows/Shoot/Keyboard");
+    EXPECT_GT(cell.b, cell.r + 60) << "the blue key button";
+}
+
 // Each range in play, from the firing line: no two look alike.
 TEST_P(Screens, EveryRange) {
     if (GetParam().first != 1280) {
