@@ -5,9 +5,12 @@
 #include "engine/core/ResourceCache.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/input/CloneControllerConfiguration.h"
+#include "game/input/ControlsScreen.h"
 #include "game/input/DeviceFollower.h"
 #include "game/input/InputConfigurationSet.h"
 #include "game/input/InputManager.h"
+#include "game/input/MappedKeys.h"
+#include "game/input/SavedInputMapping.h"
 #include "game/input/StandaloneController.h"
 #include "game/input/TPController.h"
 
@@ -41,6 +44,11 @@ void RegisterInputTypes(engine::TypeRegistry& registry) {
     registry.Component<CloneControllerConfiguration>("CloneControllerConfiguration")
         .Field("_inputConfiguration", &CloneControllerConfiguration::_inputConfiguration)
         .Field("_numberOfClones", &CloneControllerConfiguration::_numberOfClones);
+    // The game's own controls: the saved mapping at start, the controls screen, and the
+    // on-screen controls that take their keys from the mapping.
+    range::SavedInputMapping::Register(registry);
+    range::ControlsScreen::Register(registry);
+    range::MappedKeys::Register(registry);
 }
 
 }  // namespace Korvex

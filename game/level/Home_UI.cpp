@@ -136,7 +136,8 @@ void Home_UI::setting_render_scale() {
 }
 
 void Home_UI::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) &&
+        !(controls_pop && controls_pop->ActiveSelf())) {
         if (setting_pop && setting_pop->ActiveSelf()) {
             setting_pop->SetActive(false);
         } else {
@@ -227,6 +228,7 @@ void Home_UI::OnDestroy() {
 void Home_UI::Register(engine::TypeRegistry& registry) {
     registry.Component<Home_UI>("Home_UI")
         .Field("setting_pop", &Home_UI::setting_pop)
+        .Field("controls_pop", &Home_UI::controls_pop)
         .Field("Slider_UI", &Home_UI::Slider_UI)
         .Field("Slider_BG", &Home_UI::Slider_BG)
         .Field("Slider_SE", &Home_UI::Slider_SE)

@@ -21,6 +21,8 @@ namespace range {
 class Home_UI final : public engine::Component {
 public:
     engine::Ref<engine::GameObject> setting_pop;
+    // The controls window opened from the settings; while it is shown the back key is its own.
+    engine::Ref<engine::GameObject> controls_pop;
     engine::Ref<engine::Slider> Slider_UI;
     engine::Ref<engine::Slider> Slider_BG;
     engine::Ref<engine::Slider> Slider_SE;

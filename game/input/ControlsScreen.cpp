@@ -1,0 +1,315 @@
+#include "game/input/ControlsScreen.h"
+
+#include <cmath>
+#include <memory>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/device/Input.h"
+#include "game/input/ControlKeys.h"
+#include "game/input/InputConfigurationSet.h"
+#include "game/input/InputManager.h"
+
+namespace range {
+
+namespace {
+
+using Korvex::AxisConfiguration;
+using Korvex::InputKey;
+using Korvex::InputManager;
+using Korvex::ScanFlags;
+
+constexpr const char* kChoose = "Choose a key or button to change it";
+constexpr const char* kDamaged = "The saved controls could not be read: the defaults are in use";
+
+// The scan's own clock, so the countdown shown is the time the scan has left.
+float ScanClock() {
+    return InputManager::IgnoreTimescale() ? engine::Time::RealtimeSinceStartup()
+                                           : engine::Time::GameTime();
+}
+
+engine::Text* LabelAt(engine::Transform* row, const char* cell) {
+    engine::Transform* t = row ? row->Find(std::string(cell) + "/Label") : nullptr;
+    return t ? t->GetGameObject().GetComponent<engine::Text>() : nullptr;
+}
+
+std::shared_ptr<AxisConfiguration> KeyButton(const std::string& configuration,
+                                             std::string_view action) {
+    if (!InputManager::Instance()) {
+        return nullptr;
+    }
+    auto record = InputManager::GetAxisConfiguration(configuration, action);
+    return record && record->type == Korvex::InputType::Button ? record : nullptr;
+}
+
+}  // namespace
+
+const std::string& ControlsScreen::ConfigurationOf(Column column) const {
+    return column == Column::Keyboard ? keyboardConfiguration : controllerConfiguration;
+}
+
+std::string ControlsScreen::Caption(std::string_view action) const {
+    engine::Transform* row = rows ? rows->GetTransform().Find(action) : nullptr;
+    engine::Transform* caption = row ? row->Find("Caption") : nullptr;
+    auto* text = caption ? caption->GetGameObject().GetComponent<engine::Text>() : nullptr;
+    return text ? text->GetText() : std::string(action);
+}
+
+std::string ControlsScreen::KeysOf(const AxisConfiguration* record) const {
+    std::string out;
+    if (record) {
+        for (const InputKey key : {record->positive, record->altPositive}) {
+            if (key != InputKey::None) {
+                out += (out.empty() ? "" : ", ") + ControlKeys::Label(key);
+            }
+        }
+    }
+    return out.empty() ? ControlKeys::Label(InputKey::None) : out;
+}
+
+void ControlsScreen::Refresh() {
+    if (!rows) {
+        return;
+    }
+    for (engine::Transform* row : rows->GetTransform().Children()) {
+        const std::string& action = row->GetGameObject().Name();
+        if (engine::Text* keyboard = LabelAt(row, "Keyboard")) {
+            keyboard->SetText(KeysOf(KeyButton(keyboardConfiguration, action).get()));
+        }
+        if (engine::Text* controller = LabelAt(row, "Controller")) {
+            controller->SetText(KeysOf(KeyButton(controllerConfiguration, action).get()));
+        }
+    }
+}
+
+void ControlsScreen::Say(std::string text) {
+    if (message) {
+        message->SetText(std::move(text));
+    }
+}
+
+void ControlsScreen::Open() {
+    GetGameObject().SetActive(true);
+    if (returnTo) {
+        returnTo->SetActive(false);
+    }
+    Refresh();
+    Say(savedMappingDamaged ? kDamaged : kChoose);
+}
+
+void ControlsScreen::Close() {
+    OnDisable();
+    GetGameObject().SetActive(false);
+    if (returnTo) {
+        returnTo->SetActive(true);
+    }
+}
+
+// A scan left running would bind the next key pressed anywhere in the game.
+void ControlsScreen::OnDisable() {
+    if (!m_scanning) {
+        return;
+    }
+    m_scanning = false;
+    ++m_serial;
+    if (InputManager::Instance() && InputManager::IsScanning()) {
+        InputManager::CancelScan();
+    }
+}
+
+void ControlsScreen::RebindKey(std::string_view action) {
+    StartRebind(action, Column::Keyboard);
+}
+
+void ControlsScreen::RebindButton(std::string_view action) {
+    StartRebind(action, Column::Controller);
+}
+
+void ControlsScreen::StartRebind(std::string_view action, Column column) {
+    if (!InputManager::Instance()) {
+        Say("The controls cannot be changed: there is no input manager");
+        return;
+    }
+    if (!KeyButton(ConfigurationOf(column), action)) {
+        Say(Caption(action) + " has no " +
+            (column == Column::Keyboard ? "key" : "controller button") + " to change");
+        return;
+    }
+    m_action = std::string(action);
+    m_column = column;
+    const uint64_t serial = ++m_serial;
+    Korvex::ScanSettings settings;
+    // Keys in a controller scan only to hear Escape.
+    settings.scanFlags =
+        column == Column::Keyboard ? ScanFlags::Key : ScanFlags::JoystickButton | ScanFlags::Key;
+    if (column == Column::Controller) {
+        settings.joystick = 0;
+    }
+    settings.timeout = scanTimeout;
+    engine::Ref<ControlsScreen> self(this);
+    m_scanning = true;
+    InputManager::StartScan(settings, [self, serial](const Korvex::ScanResult& result) {
+        ControlsScreen* screen = self.Get();
+        if (!screen || screen->m_serial != serial || !screen->m_scanning) {
+            return true;
+        }
+        return screen->OnScan(result);
+    });
+    if (!InputManager::IsScanning()) {
+        m_scanning = false;
+        Say("The controls cannot be changed now");
+        return;
+    }
+    m_scanStart = ScanClock();
+    m_countdownShown = -1;
+    ShowCountdown();
+}
+
+void ControlsScreen::ShowCountdown() {
+    const int left =
+        std::max(0, static_cast<int>(std::ceil(scanTimeout - (ScanClock() - m_scanStart))));
+    if (left == m_countdownShown) {
+        return;
+    }
+    m_countdownShown = left;
+    const char* what = m_column == Column::Keyboard ? "a key" : "a controller button";
+    Say(Caption(m_action) + ": press " + what + ", or Escape to cancel (" + std::to_string(left) +
+        ")");
+}
+
+void ControlsScreen::EndScan(std::string text) {
+    m_scanning = false;
+    m_scanEndFrame = engine::Time::FrameCount();
+    Refresh();
+    Say(std::move(text));
+}
+
+bool ControlsScreen::OnScan(const Korvex::ScanResult& result) {
+    const auto record = KeyButton(ConfigurationOf(m_column), m_action);
+    const std::string stays = Caption(m_action) + " stays " + KeysOf(record.get());
+    if (result.scanFlags == ScanFlags::None) {
+        EndScan(
+            (m_column == Column::Keyboard ? "No key was pressed: " : "No button was pressed: ") +
+            stays);
+        return true;
+    }
+    if (result.scanFlags == ScanFlags::Key && result.key == InputKey::Escape) {
+        EndScan("Cancelled: " + stays);
+        return true;
+    }
+    if (result.scanFlags == ScanFlags::Key && m_column == Column::Controller) {
+        return false;
+    }
+    if (const char* kept = ControlKeys::KeptFor(result.key)) {
+        Say(ControlKeys::Label(result.key) + " " + kept +
+            " and cannot be given to an action: press another " +
+            (m_column == Column::Keyboard ? "key" : "button"));
+        return false;
+    }
+    return Apply(result.key);
+}
+
+// The key goes to the action's first slot; whichever slot of the window's actions had it takes
+// the key the action had, so the two trade places.
+bool ControlsScreen::Apply(InputKey key) {
+    const std::string& configuration = ConfigurationOf(m_column);
+    const auto record = KeyButton(configuration, m_action);
+    if (!record) {
+        EndScan(Caption(m_action) + " is gone from the controls");
+        return true;
+    }
+    const InputKey old = record->positive;
+    InputKey* holderSlot = nullptr;
+    std::string holder;
+    if (rows && key != old) {
+        for (engine::Transform* row : rows->GetTransform().Children()) {
+            const std::string& other = row->GetGameObject().Name();
+            const auto r = KeyButton(configuration, other);
+            if (!r) {
+                continue;
+            }
+            if (r->altPositive == key) {
+                holderSlot = &r->altPositive;
+            } else if (r != record && r->positive == key) {
+                holderSlot = &r->positive;
+            }
+            if (holderSlot) {
+                holder = other;
+                break;
+            }
+        }
+    }
+    record->positive = key;
+    if (holderSlot) {
+        *holderSlot = old;
+    }
+    std::string text = Caption(m_action) + " is now " + ControlKeys::Label(key);
+    if (holderSlot && holder != m_action) {
+        text += ". " + ControlKeys::Label(key) + " was on " + Caption(holder) + ", which now has " +
+                (old == InputKey::None ? std::string("none") : ControlKeys::Label(old));
+    }
+    if (const auto error = InputManager::Save()) {
+        text += ", but it could not be saved: " + error->ToString();
+    }
+    EndScan(std::move(text));
+    return true;
+}
+
+void ControlsScreen::ResetToDefaults() {
+    InputManager* manager = InputManager::Instance();
+    if (!manager || !manager->configurationFile) {
+        Say("There are no default controls to go back to");
+        return;
+    }
+    OnDisable();
+    Korvex::ConfigurationList list;
+    if (const auto& shipped = manager->configurationFile->parameters.inputConfigurations) {
+        for (const auto& configuration : *shipped) {
+            if (configuration) {
+                list.push_back(Korvex::InputConfiguration::Duplicate(*configuration));
+            }
+        }
+    }
+    manager->SetInputConfigurations(std::move(list));
+    InputManager::Reinitialize();
+    savedMappingDamaged = false;
+    std::string text = "The default controls are back";
+    if (const auto error = InputManager::Save()) {
+        text += ", but they could not be saved: " + error->ToString();
+    }
+    Refresh();
+    Say(std::move(text));
+}
+
+void ControlsScreen::Update() {
+    if (m_scanning) {
+        ShowCountdown();
+        return;
+    }
+    // Not the Escape that just cancelled a scan.
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) &&
+        engine::Time::FrameCount() != m_scanEndFrame) {
+        Close();
+    }
+}
+
+void ControlsScreen::Register(engine::TypeRegistry& registry) {
+    registry.Component<ControlsScreen>("ControlsScreen")
+        .Field("returnTo", &ControlsScreen::returnTo)
+        .Field("rows", &ControlsScreen::rows)
+        .Field("message", &ControlsScreen::message)
+        .Field("scanTimeout", &ControlsScreen::scanTimeout)
+        .Field("keyboardConfiguration", &ControlsScreen::keyboardConfiguration)
+        .Field("controllerConfiguration", &ControlsScreen::controllerConfiguration)
+        .Operation("Open", &ControlsScreen::Open)
+        .Operation("Close", &ControlsScreen::Close)
+        .Operation("RebindKey", &ControlsScreen::RebindKey)
+        .Operation("RebindButton", &ControlsScreen::RebindButton)
+        .Operation("ResetToDefaults", &ControlsScreen::ResetToDefaults)
+        .ExecutionOrder(kExecutionOrder);
+}
+
+}  // namespace range
