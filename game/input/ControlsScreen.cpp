@@ -142,12 +142,10 @@ void ControlsScreen::StartRebind(std::string_view action, Column column) {
     m_column = column;
     const uint64_t serial = ++m_serial;
     Korvex::ScanSettings settings;
-    // Keys in a controller scan only to hear Escape.
+    // Keys in a controller scan only to hear Escape. Any controller is heard, as the on-screen
+    // controls answer any (see MappedKeys).
     settings.scanFlags =
         column == Column::Keyboard ? ScanFlags::Key : ScanFlags::JoystickButton | ScanFlags::Key;
-    if (column == Column::Controller) {
-        settings.joystick = 0;
-    }
     settings.timeout = scanTimeout;
     engine::Ref<ControlsScreen> self(this);
     m_scanning = true;
@@ -209,7 +207,14 @@ bool ControlsScreen::OnScan(const Korvex::ScanResult& result) {
             (m_column == Column::Keyboard ? "key" : "button"));
         return false;
     }
-    return Apply(result.key);
+    // Stored as the first controller's button, the way the shipped configuration names them.
+    InputKey key = result.key;
+    if (result.scanFlags == ScanFlags::JoystickButton) {
+        key = static_cast<InputKey>(static_cast<int>(InputKey::Joystick1Button0) +
+                                    static_cast<int>(key) -
+                                    static_cast<int>(InputKey::JoystickButton0));
+    }
+    return Apply(key);
 }
 
 // The key goes to the action's first slot; whichever slot of the window's actions had it takes

@@ -12,6 +12,19 @@ namespace range {
 namespace {
 
 constexpr size_t kMostKeys = 8;
+constexpr int kButtonsPerJoystick = 20;
+
+// The first controller's buttons in the mapping work the control from any controller, so a
+// controller the window layer put in another slot still plays.
+Korvex::InputKey AnyController(Korvex::InputKey key) {
+    const int code = static_cast<int>(key);
+    const int first = static_cast<int>(Korvex::InputKey::Joystick1Button0);
+    if (code >= first && code < first + kButtonsPerJoystick) {
+        return static_cast<Korvex::InputKey>(static_cast<int>(Korvex::InputKey::JoystickButton0) +
+                                             code - first);
+    }
+    return key;
+}
 
 }  // namespace
 
@@ -36,7 +49,7 @@ void MappedKeys::Update() {
         found = true;
         for (const Korvex::InputKey key : {axis->positive, axis->altPositive}) {
             if (key != Korvex::InputKey::None && count < kMostKeys) {
-                keys[count++] = key;
+                keys[count++] = AnyController(key);
             }
         }
     }

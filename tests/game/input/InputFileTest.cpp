@@ -690,8 +690,9 @@ TEST(ShippedConfigurations, ProvideEveryNameTheGameAsksFor) {
     h.Frame();
     EXPECT_EQ(InputManager::CurrentConfiguration()->name, "KeyboardAndMouse");
     const char* axes[] = {"Horizontal", "Vertical", "Mouse X", "Mouse Y"};
-    const char* buttons[] = {"Fire",     "Sight",     "Reload",   "Jump",     "Crouch",    "Run",
-                             "TiltLeft", "TiltRight", "Action_1", "Action_2", "DropWeapon"};
+    const char* buttons[] = {"Fire",       "Sight",    "Reload",    "Jump",         "Crouch",
+                             "Run",        "TiltLeft", "TiltRight", "Action_1",     "Action_2",
+                             "DropWeapon", "Shoot",    "Aim",       "ChangeWeapon", "Pause"};
     for (const char* configuration : {"KeyboardAndMouse", "Gamepad", "Touch"}) {
         SCOPED_TRACE(configuration);
         ASSERT_NE(InputManager::GetInputConfiguration(configuration), nullptr);
