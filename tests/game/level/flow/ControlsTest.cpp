@@ -18,7 +18,7 @@ using Korvex::InputManager;
 
 constexpr const char* kWindow = "Canvas/controls_pop";
 constexpr const char* kRows = "Canvas/controls_pop/Panel/Rows/";
-constexpr const char* kMessage = "Canvas/controls_pop/Panel/Message";
+constexpr const char* kMessage = "Canvas/controls_pop/Panel/Message/Text";
 
 // The controls screen of the settings window, driven by clicks, keys and a game controller
 // through the device input, the way a player rebinds.
@@ -179,6 +179,8 @@ TEST_F(Controls, KeysTheGameKeepsAreRefusedAndTheScanGoesOn) {
         OpenControls();
         ASSERT_FALSE(HasFatalFailure());
         ClickCell("Aim", "Keyboard");
+        // Off the buttons: a click on one would start its own scan.
+        game->Device().MouseMovedTo({10.0f, 10.0f});
         Tap(c.key);
         EXPECT_EQ(TextOf(kMessage), c.message);
         EXPECT_EQ(Cell("Aim", "Keyboard"), "RIGHT MOUSE");
