@@ -113,6 +113,7 @@ void ControlsScreen::OnDisable() {
     if (!m_scanning) {
         return;
     }
+    MarkCell(nullptr);
     m_scanning = false;
     ++m_serial;
     if (InputManager::Instance() && InputManager::IsScanning()) {
@@ -161,6 +162,10 @@ void ControlsScreen::StartRebind(std::string_view action, Column column) {
         Say("The controls cannot be changed now");
         return;
     }
+    engine::Transform* row = rows ? rows->GetTransform().Find(action) : nullptr;
+    engine::Transform* cell =
+        row ? row->Find(column == Column::Keyboard ? "Keyboard" : "Controller") : nullptr;
+    MarkCell(cell ? cell->GetGameObject().GetComponent<engine::Image>() : nullptr);
     m_scanStart = ScanClock();
     m_countdownShown = -1;
     ShowCountdown();
@@ -178,7 +183,20 @@ void ControlsScreen::ShowCountdown() {
         ")");
 }
 
+// Shows which cell the scan is for; null puts the marked one back.
+void ControlsScreen::MarkCell(engine::Image* cell) {
+    if (engine::Image* marked = m_markedCell.Get()) {
+        marked->color = m_cellColor;
+    }
+    m_markedCell = cell;
+    if (cell) {
+        m_cellColor = cell->color;
+        cell->color = scanningColor;
+    }
+}
+
 void ControlsScreen::EndScan(std::string text) {
+    MarkCell(nullptr);
     m_scanning = false;
     m_scanEndFrame = engine::Time::FrameCount();
     Refresh();
@@ -307,6 +325,7 @@ void ControlsScreen::Register(engine::TypeRegistry& registry) {
         .Field("rows", &ControlsScreen::rows)
         .Field("message", &ControlsScreen::message)
         .Field("scanTimeout", &ControlsScreen::scanTimeout)
+        .Field("scanningColor", &ControlsScreen::scanningColor)
         .Field("keyboardConfiguration", &ControlsScreen::keyboardConfiguration)
         .Field("controllerConfiguration", &ControlsScreen::controllerConfiguration)
         .Operation("Open", &ControlsScreen::Open)

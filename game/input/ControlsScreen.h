@@ -6,6 +6,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Color.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/input/InputTypes.h"
 #include "game/input/ScanSettings.h"
@@ -43,6 +45,8 @@ public:
     engine::Ref<engine::GameObject> rows;
     engine::Ref<engine::Text> message;
     float scanTimeout = 5.0f;  // seconds
+    // The colour of the key or button waiting for its new binding.
+    engine::Color scanningColor{0.88f, 0.54f, 0.18f, 1.0f};
     std::string keyboardConfiguration = "KeyboardAndMouse";
     std::string controllerConfiguration = "Gamepad";
 
@@ -72,6 +76,7 @@ private:
     bool OnScan(const Korvex::ScanResult& result);
     bool Apply(Korvex::InputKey key);
     void EndScan(std::string text);
+    void MarkCell(engine::Image* cell);
     void Say(std::string text);
     void ShowCountdown();
     const std::string& ConfigurationOf(Column column) const;
@@ -86,6 +91,8 @@ private:
     // Counts scans started here, so the end of a replaced scan is not taken for the current.
     uint64_t m_serial = 0;
     int m_scanEndFrame = -1;
+    engine::Ref<engine::Image> m_markedCell;
+    engine::Color m_cellColor;
 };
 
 }  // namespace range

@@ -32,6 +32,7 @@ void SavedInputMapping::Awake() {
     if (!manager || manager != GetComponent<InputManager>()) {
         return;
     }
+    ControlsScreen::savedMappingDamaged = false;
     const std::filesystem::path file =
         std::filesystem::path(engine::Application::PersistentDataPath()) / InputManager::kFileName;
     std::error_code ec;
@@ -52,7 +53,6 @@ void SavedInputMapping::Awake() {
         ControlsScreen::savedMappingDamaged = true;
         return;
     }
-    ControlsScreen::savedMappingDamaged = false;
     AddMissingButtons(*manager);
 }
 

@@ -290,6 +290,12 @@ TEST_F(Controls, ADamagedMappingFileIsReportedKeptAsideAndTheDefaultsUsed) {
     OpenControls();
     EXPECT_EQ(Cell("Shoot", "Keyboard"), "SPACE");
     EXPECT_EQ(TextOf(kMessage), "The saved controls could not be read: the defaults are in use");
+
+    // A start without a damaged file says nothing of it.
+    dataDir.clear();
+    Restart();
+    OpenControls();
+    EXPECT_EQ(TextOf(kMessage), "Choose a key or button to change it");
 }
 
 TEST_F(Controls, ASavedFileWithoutTheNewerActionsGetsThemFromTheDefaults) {

@@ -177,7 +177,11 @@ TEST_P(Screens, TheControlsScreen) {
     EXPECT_TRUE(Greenish(Shoot("controls", "Canvas/controls_pop/Panel/Back")));
     ASSERT_TRUE(game->Pointer().Click("Canvas/controls_pop/Panel/Rows/Shoot/Keyboard"));
     const Rgb cell = Shoot("controls_scan", "Canvas/controls_pop/Panel/Rows/Shoot/Keyboard");
-    EXPECT_GT(cell.b, cell.r + 60) << "the blue key button";
+    EXPECT_TRUE(Orangeish(cell)) << "the key waiting for its new binding is marked";
+    ASSERT_TRUE(game->Pointer().Click("Canvas/controls_pop/Panel/Back"));
+    ASSERT_TRUE(game->Pointer().Click("Canvas/setting_pop/Panel/Controls"));
+    const Rgb after = Shoot("controls_again", "Canvas/controls_pop/Panel/Rows/Shoot/Keyboard");
+    EXPECT_GT(after.b, after.r + 60) << "blue again once the scan is over";
 }
 
 // Each range in play, from the firing line: no two look alike.
