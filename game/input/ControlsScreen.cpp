@@ -12,6 +12,7 @@
 #include "game/input/ControlKeys.h"
 #include "game/input/InputConfigurationSet.h"
 #include "game/input/InputManager.h"
+#include "game/input/SavedInputMapping.h"
 
 namespace range {
 
@@ -274,8 +275,8 @@ bool ControlsScreen::Apply(InputKey key) {
         text += ". " + ControlKeys::Label(key) + " was on " + Caption(holder) + ", which now has " +
                 (old == InputKey::None ? std::string("none") : ControlKeys::Label(old));
     }
-    if (const auto error = InputManager::Save()) {
-        text += ", but it could not be saved: " + error->ToString();
+    if (const auto problem = SavedInputMapping::Save()) {
+        text += ", but it is not saved: " + *problem;
     }
     EndScan(std::move(text));
     return true;
@@ -300,8 +301,8 @@ void ControlsScreen::ResetToDefaults() {
     InputManager::Reinitialize();
     savedMappingDamaged = false;
     std::string text = "The default controls are back";
-    if (const auto error = InputManager::Save()) {
-        text += ", but they could not be saved: " + error->ToString();
+    if (const auto problem = SavedInputMapping::Save()) {
+        text += ", but they are not saved: " + *problem;
     }
     Refresh();
     Say(std::move(text));

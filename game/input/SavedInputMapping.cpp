@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/input/ControlsScreen.h"
 #include "game/input/InputConfigurationSet.h"
@@ -26,6 +27,31 @@ std::filesystem::path SavedInputMapping::AsideName(const std::filesystem::path& 
     return aside;
 }
 
+namespace {
+
+std::filesystem::path MappingFile() {
+    return std::filesystem::path(engine::Application::PersistentDataPath()) /
+           InputManager::kFileName;
+}
+
+}  // namespace
+
+bool SavedInputMapping::HeldElsewhere() {
+    engine::Runtime* rt = engine::Runtime::TryCurrent();
+    return rt && rt->Store().Lock().InUseElsewhere() &&
+           rt->Store().File().parent_path() == MappingFile().parent_path();
+}
+
+std::optional<std::string> SavedInputMapping::Save() {
+    if (HeldElsewhere()) {
+        return "another running game holds the data folder";
+    }
+    if (const auto error = InputManager::Save()) {
+        return error->ToString();
+    }
+    return std::nullopt;
+}
+
 void SavedInputMapping::Awake() {
     InputManager* manager = InputManager::Instance();
     // Only the rig whose manager is the live one: a duplicate rig leaves the file alone.
@@ -33,8 +59,7 @@ void SavedInputMapping::Awake() {
         return;
     }
     ControlsScreen::savedMappingDamaged = false;
-    const std::filesystem::path file =
-        std::filesystem::path(engine::Application::PersistentDataPath()) / InputManager::kFileName;
+    const std::filesystem::path file = MappingFile();
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
         return;
@@ -42,10 +67,15 @@ void SavedInputMapping::Awake() {
     // A failed load leaves the configurations as they were: the shipped ones.
     if (const auto error = InputManager::Load(file)) {
         const std::filesystem::path aside = AsideName(file);
-        std::filesystem::rename(file, aside, ec);
+        // The game holding the folder deals with its own file.
+        const bool mine = !HeldElsewhere();
+        if (mine) {
+            std::filesystem::rename(file, aside, ec);
+        }
         const std::string kept =
-            ec ? "it could not be moved aside (" + ec.message() + ") and is left as it is"
-               : "the file is kept as '" + aside.string() + "'";
+            !mine ? "the file is left to the game that holds the data folder"
+            : ec  ? "it could not be moved aside (" + ec.message() + ") and is left as it is"
+                  : "the file is kept as '" + aside.string() + "'";
         engine::Log::Error(engine::Format(
             "The saved controls '{0}' could not be read ({1}): the default controls are used "
             "and {2}",

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "engine/core/Component.h"
 
@@ -22,6 +24,11 @@ namespace range {
 class SavedInputMapping final : public engine::Component {
 public:
     void Awake() override;
+
+    // Saves the mapping where it is read at start. Empty when saved, else why not: the error,
+    // or another running game holding the data folder (that game's saves are left alone).
+    static std::optional<std::string> Save();
+    static bool HeldElsewhere();
 
     // Where a damaged `file` is moved: the first free of "<file>.damaged", "<file>.damaged-2"...
     static std::filesystem::path AsideName(const std::filesystem::path& file);

@@ -7,6 +7,7 @@
 
 #include "GameFlow.h"
 #include "engine/core/Application.h"
+#include "engine/core/FileLock.h"
 #include "game/input/InputManager.h"
 #include "support/TempDir.h"
 
@@ -124,6 +125,25 @@ TEST_F(Controls, ANewKeyWorksAtOnceInTheRangeAndIsLoadedAtTheNextStart) {
     OpenControls();
     EXPECT_EQ(Cell("Shoot", "Keyboard"), "F");
     EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(Controls, ASecondGameOnTheSameDataFolderRebindsButSavesNothing) {
+    engine::testing::TempDir data;
+    dataDir = data.Path();
+    Restart();
+    const std::filesystem::path settings = game->Rt().Store().File();
+    game.reset();
+    const engine::FileLock firstGame(settings);
+    Restart();
+    ASSERT_TRUE(game->Rt().Store().Lock().InUseElsewhere());
+    OpenControls();
+    ASSERT_FALSE(HasFatalFailure());
+    ClickCell("Shoot", "Keyboard");
+    Tap(KeyCode::F);
+    EXPECT_EQ(Cell("Shoot", "Keyboard"), "F") << "it works in this game";
+    EXPECT_EQ(TextOf(kMessage),
+              "FIRE is now F, but it is not saved: another running game holds the data folder");
+    EXPECT_FALSE(std::filesystem::exists(MappingFile()));
 }
 
 TEST_F(Controls, AKeyOfAnotherActionIsSwappedWithIt) {
