@@ -87,6 +87,14 @@ const char* ControlKeys::KeptFor(InputKey key) {
             return "shows the frame rate";
         case InputKey::F11:
             return "switches fullscreen";
+        // The player's weapon compartments.
+        case InputKey::Alpha1:
+        case InputKey::Alpha2:
+        case InputKey::Alpha3:
+        case InputKey::Alpha4:
+        case InputKey::Alpha5:
+        case InputKey::Alpha6:
+            return "chooses a weapon";
         default:
             break;
     }

@@ -192,6 +192,7 @@ TEST_F(Controls, KeysTheGameKeepsAreRefusedAndTheScanGoesOn) {
          "key"},
         {KeyCode::F3,
          "F3 shows the frame rate and cannot be given to an action: press another key"},
+        {KeyCode::Alpha2, "2 chooses a weapon and cannot be given to an action: press another key"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
