@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -68,6 +69,26 @@ TEST(Autoplay, CompletesEveryLevelWithinItsBudget) {
         EXPECT_EQ(l.misses, l.bullets - l.targets) << "level " << l.level;
     }
     EXPECT_NE(run.output.find(" 0 errors"), std::string::npos);
+}
+
+// A player who gave reload another key: the autoplay player, playing with keys as that player
+// would, reloads with it.
+TEST(Autoplay, ReloadsWithTheKeyOfTheSavedControls) {
+    TempDir data;
+    std::ifstream shipped(std::filesystem::path(SR_SHIPPED_CONTENT_DIR) / "Input/Default.xml");
+    std::stringstream text;
+    text << shipped.rdbuf();
+    std::string mapping = text.str();
+    const std::string reload =
+        "<AxisConfiguration name=\"Reload\">\n      <description />\n"
+        "      <positive>R</positive>";
+    const size_t at = mapping.find(reload);
+    ASSERT_NE(at, std::string::npos) << "the keyboard's reload record";
+    mapping.replace(at + reload.size() - 12, 1, "T");
+    std::ofstream(data.Path() / "input_config.xml") << mapping;
+    const Outcome run = Launch("--headless --autoplay --levels 1-15 --seed 1 --data-dir '" +
+                               data.Path().string() + "'");
+    ExpectEveryLevelCompleteWithinBudget(run);
 }
 
 TEST(Autoplay, CompletesEveryLevelByTouchAlone) {
