@@ -21,6 +21,7 @@
 #include "engine/services/Reachability.h"
 #include "engine/services/SimulatedAdvertising.h"
 #include "engine/ui/PointerScript.h"
+#include "game/input/InputManager.h"
 #include "game/level/Coll_target.h"
 #include "game/level/LevelPick.h"
 #include "game/level/TimeCount.h"
@@ -60,6 +61,18 @@ float Yaw(Vector3 f) {
 // Positive when looking down, as a turn about the right axis is.
 float Pitch(Vector3 f) {
     return -std::asin(std::clamp(f.y, -1.0f, 1.0f)) * engine::Mathf::kRad2Deg;
+}
+
+// The keyboard's reload key as the player has set it (the controls screen changes it).
+engine::KeyCode ReloadKey() {
+    if (Korvex::InputManager::Instance()) {
+        if (const auto reload =
+                Korvex::InputManager::GetAxisConfiguration("KeyboardAndMouse", "Reload");
+            reload && reload->positive != engine::KeyCode::None) {
+            return reload->positive;
+        }
+    }
+    return engine::KeyCode::R;
 }
 
 }  // namespace
@@ -532,8 +545,8 @@ bool AutoPlayer::Reload() {
     }
     LiftLookFinger();
     if (!m_options.touchOnly) {
-        m_input.KeyDown(engine::KeyCode::R);
-        m_keyHeld = engine::KeyCode::R;
+        m_keyHeld = ReloadKey();
+        m_input.KeyDown(m_keyHeld);
     } else if (!TapButton("Canvas/HUD/Reload")) {
         // Taken only once the weapon's cool-down is over; until then the press is pressed again.
         TapButton("Canvas/HUD/Fire");
