@@ -320,19 +320,43 @@ TEST_F(Controls, ADamagedMappingFileIsReportedKeptAsideAndTheDefaultsUsed) {
 }
 
 TEST_F(Controls, ASavedFileWithoutTheNewerActionsGetsThemFromTheDefaults) {
-    engine::testing::TempDir data;
-    dataDir = data.Path();
-    std::filesystem::create_directories(dataDir);
-    std::ofstream(dataDir / InputManager::kFileName)
-        << "<Input playerOneDefault=\"KeyboardAndMouse\"><InputConfiguration "
-           "name=\"KeyboardAndMouse\"><AxisConfiguration name=\"Reload\"><positive>T</positive>"
-           "<type>Button</type></AxisConfiguration></InputConfiguration></Input>";
-    Restart();
-    OpenControls();
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(Cell("Reload", "Keyboard"), "T") << "the saved key";
-    EXPECT_EQ(Cell("Shoot", "Keyboard"), "SPACE") << "a default for what the file lacks";
-    EXPECT_EQ(Cell("Shoot", "Controller"), "RB");
+    // the saved file, the reload key shown afterwards
+    struct Case {
+        const char* file;
+        const char* reload;
+    };
+    const Case cases[] = {
+        // Saved by an older game: one button of its own, none of the range's newer ones.
+        {"<Input playerOneDefault=\"KeyboardAndMouse\"><InputConfiguration "
+         "name=\"KeyboardAndMouse\"><AxisConfiguration name=\"Reload\"><positive>T</positive>"
+         "<type>Button</type></AxisConfiguration></InputConfiguration></Input>",
+         "T"},
+        // Nothing in it at all, not even whose configuration player One plays with.
+        {"<Input />", "R"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        engine::testing::TempDir data;
+        dataDir = data.Path();
+        std::filesystem::create_directories(dataDir);
+        std::ofstream(dataDir / InputManager::kFileName) << c.file;
+        Restart();
+        EXPECT_EQ(InputManager::CurrentConfiguration() ? InputManager::CurrentConfiguration()->name
+                                                       : "<none>",
+                  "KeyboardAndMouse");
+        OpenControls();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(Cell("Reload", "Keyboard"), c.reload) << "the saved key";
+        EXPECT_EQ(Cell("Shoot", "Keyboard"), "SPACE") << "a default for what the file lacks";
+        EXPECT_EQ(Cell("Shoot", "Controller"), "RB");
+        IntoRange();
+        ASSERT_FALSE(HasFatalFailure());
+        game->Device().KeyDown(KeyCode::Space);
+        game->RunFrames(2);
+        EXPECT_TRUE(Ui_Man::isfire) << "the range fires by the default key";
+        game->Device().KeyUp(KeyCode::Space);
+        game->RunFrames(2);
+    }
 }
 
 }  // namespace
