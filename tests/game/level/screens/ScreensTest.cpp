@@ -178,10 +178,19 @@ TEST_P(Screens, TheControlsScreen) {
     ASSERT_TRUE(game->Pointer().Click("Canvas/controls_pop/Panel/Rows/Shoot/Keyboard"));
     const Rgb cell = Shoot("controls_scan", "Canvas/controls_pop/Panel/Rows/Shoot/Keyboard");
     EXPECT_TRUE(Orangeish(cell)) << "the key waiting for its new binding is marked";
-    ASSERT_TRUE(game->Pointer().Click("Canvas/controls_pop/Panel/Back"));
-    ASSERT_TRUE(game->Pointer().Click("Canvas/setting_pop/Panel/Controls"));
-    const Rgb after = Shoot("controls_again", "Canvas/controls_pop/Panel/Rows/Shoot/Keyboard");
-    EXPECT_GT(after.b, after.r + 60) << "blue again once the scan is over";
+    // A refused key (the message says why) and the scan goes on; then a key another action had.
+    game->Device().MouseMovedTo({5.0f, 5.0f});
+    const auto press = [this](engine::KeyCode key) {
+        game->Device().KeyDown(key);
+        game->Frame();
+        game->Device().KeyUp(key);
+    };
+    press(engine::KeyCode::Return);
+    const Rgb refused = Shoot("controls_refused", "Canvas/controls_pop/Panel/Rows/Shoot/Keyboard");
+    EXPECT_TRUE(Orangeish(refused)) << "still waiting";
+    press(engine::KeyCode::R);
+    const Rgb swapped = Shoot("controls_swapped", "Canvas/controls_pop/Panel/Rows/Shoot/Keyboard");
+    EXPECT_GT(swapped.b, swapped.r + 60) << "blue again once the scan is over";
 }
 
 // Each range in play, from the firing line: no two look alike.
