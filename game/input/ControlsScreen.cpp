@@ -1,5 +1,6 @@
 #include "game/input/ControlsScreen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -8,7 +9,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/device/DeviceInput.h"
 #include "engine/device/Input.h"
+#include "engine/device/RawAxis.h"
 #include "game/input/ControlKeys.h"
 #include "game/input/InputConfigurationSet.h"
 #include "game/input/InputManager.h"
@@ -92,8 +95,93 @@ void ControlsScreen::Say(std::string text) {
     }
 }
 
+void ControlsScreen::FindCells() {
+    m_cells.clear();
+    if (!rows) {
+        return;
+    }
+    for (engine::Transform* row : rows->GetTransform().Children()) {
+        for (const Column column : {Column::Keyboard, Column::Controller}) {
+            Cell cell;
+            cell.action = row->GetGameObject().Name();
+            cell.column = column;
+            if (engine::Transform* t =
+                    row->Find(column == Column::Keyboard ? "Keyboard" : "Controller")) {
+                cell.image = t->GetGameObject().GetComponent<engine::Image>();
+            }
+            if (cell.image) {
+                cell.color = cell.image->color;
+            }
+            m_cells.push_back(std::move(cell));
+        }
+    }
+}
+
+void ControlsScreen::Paint() {
+    for (size_t i = 0; i < m_cells.size(); ++i) {
+        const Cell& cell = m_cells[i];
+        engine::Image* image = cell.image.Get();
+        if (!image) {
+            continue;
+        }
+        const bool scanned = m_scanning && cell.action == m_action && cell.column == m_column;
+        image->color = scanned                          ? scanningColor
+                       : static_cast<int>(i) == m_focus ? focusColor
+                                                        : cell.color;
+    }
+}
+
+void ControlsScreen::Navigate() {
+    const engine::DeviceInput* device = engine::DeviceInput::Current();
+    if (!device || m_cells.empty()) {
+        return;
+    }
+    using engine::KeyCode;
+    int down = 0;
+    int right = 0;
+    down += device->GetKeyDown(KeyCode::DownArrow) ? 1 : 0;
+    down -= device->GetKeyDown(KeyCode::UpArrow) ? 1 : 0;
+    right += device->GetKeyDown(KeyCode::RightArrow) ? 1 : 0;
+    right -= device->GetKeyDown(KeyCode::LeftArrow) ? 1 : 0;
+    // The D-pad reads as the first controller's axes 5 (right positive) and 6 (up positive).
+    constexpr float kPushed = 0.5f;
+    const float x = device->GetAxis({engine::RawAxis::Kind::Joystick, 0, 5});
+    const float y = device->GetAxis({engine::RawAxis::Kind::Joystick, 0, 6});
+    right += (x > kPushed && m_padX <= kPushed) ? 1 : 0;
+    right -= (x < -kPushed && m_padX >= -kPushed) ? 1 : 0;
+    down -= (y > kPushed && m_padY <= kPushed) ? 1 : 0;
+    down += (y < -kPushed && m_padY >= -kPushed) ? 1 : 0;
+    m_padX = x;
+    m_padY = y;
+    if (down != 0 || right != 0) {
+        const int rowsCount = static_cast<int>(m_cells.size()) / 2;
+        if (m_focus < 0) {
+            m_focus = 0;
+        } else {
+            const int row = std::clamp(m_focus / 2 + down, 0, rowsCount - 1);
+            const int column = std::clamp(m_focus % 2 + right, 0, 1);
+            m_focus = row * 2 + column;
+        }
+        Paint();
+    }
+    const bool confirm = device->GetKeyDown(KeyCode::Return) ||
+                         device->GetKeyDown(KeyCode::KeypadEnter) ||
+                         device->GetKeyDown(KeyCode::JoystickButton0);
+    if (confirm && m_focus >= 0 && m_focus < static_cast<int>(m_cells.size())) {
+        const Cell& cell = m_cells[static_cast<size_t>(m_focus)];
+        StartRebind(cell.action, cell.column);
+    } else if (device->GetKeyDown(KeyCode::JoystickButton1)) {
+        Close();
+    }
+}
+
 void ControlsScreen::Open() {
     GetGameObject().SetActive(true);
+    if (m_cells.empty()) {
+        FindCells();
+    }
+    m_focus = -1;
+    Paint();
     if (returnTo) {
         returnTo->SetActive(false);
     }
@@ -114,8 +202,8 @@ void ControlsScreen::OnDisable() {
     if (!m_scanning) {
         return;
     }
-    MarkCell(nullptr);
     m_scanning = false;
+    Paint();
     ++m_serial;
     if (InputManager::Instance() && InputManager::IsScanning()) {
         InputManager::CancelScan();
@@ -163,10 +251,7 @@ void ControlsScreen::StartRebind(std::string_view action, Column column) {
         Say("The controls cannot be changed now");
         return;
     }
-    engine::Transform* row = rows ? rows->GetTransform().Find(action) : nullptr;
-    engine::Transform* cell =
-        row ? row->Find(column == Column::Keyboard ? "Keyboard" : "Controller") : nullptr;
-    MarkCell(cell ? cell->GetGameObject().GetComponent<engine::Image>() : nullptr);
+    Paint();
     m_scanStart = ScanClock();
     m_countdownShown = -1;
     ShowCountdown();
@@ -184,21 +269,9 @@ void ControlsScreen::ShowCountdown() {
         ")");
 }
 
-// Shows which cell the scan is for; null puts the marked one back.
-void ControlsScreen::MarkCell(engine::Image* cell) {
-    if (engine::Image* marked = m_markedCell.Get()) {
-        marked->color = m_cellColor;
-    }
-    m_markedCell = cell;
-    if (cell) {
-        m_cellColor = cell->color;
-        cell->color = scanningColor;
-    }
-}
-
 void ControlsScreen::EndScan(std::string text) {
-    MarkCell(nullptr);
     m_scanning = false;
+    Paint();
     m_scanEndFrame = engine::Time::FrameCount();
     Refresh();
     Say(std::move(text));
@@ -313,11 +386,15 @@ void ControlsScreen::Update() {
         ShowCountdown();
         return;
     }
-    // Not the Escape that just cancelled a scan.
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) &&
-        engine::Time::FrameCount() != m_scanEndFrame) {
-        Close();
+    // Nothing on the frame a scan ended: not the Escape that cancelled it, nor the key it found.
+    if (engine::Time::FrameCount() == m_scanEndFrame) {
+        return;
     }
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+        Close();
+        return;
+    }
+    Navigate();
 }
 
 void ControlsScreen::Register(engine::TypeRegistry& registry) {
@@ -327,6 +404,7 @@ void ControlsScreen::Register(engine::TypeRegistry& registry) {
         .Field("message", &ControlsScreen::message)
         .Field("scanTimeout", &ControlsScreen::scanTimeout)
         .Field("scanningColor", &ControlsScreen::scanningColor)
+        .Field("focusColor", &ControlsScreen::focusColor)
         .Field("keyboardConfiguration", &ControlsScreen::keyboardConfiguration)
         .Field("controllerConfiguration", &ControlsScreen::controllerConfiguration)
         .Operation("Open", &ControlsScreen::Open)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -33,6 +34,9 @@ namespace range {
 // things. Keys the game keeps (ControlKeys::KeptFor) are refused and the scan goes on. Escape
 // cancels a scan, and otherwise closes the window back to `returnTo`.
 //
+// Without a pointer: the arrow keys or a controller's D-pad move a marked cell over the table,
+// Enter or the south button starts its scan, and the east button (as Escape) goes back.
+//
 // Sits on the window object itself: it opens it, and steps only while it is shown.
 class ControlsScreen final : public engine::Component {
 public:
@@ -47,6 +51,8 @@ public:
     float scanTimeout = 5.0f;  // seconds
     // The colour of the key or button waiting for its new binding.
     engine::Color scanningColor{0.88f, 0.54f, 0.18f, 1.0f};
+    // The colour of the cell the arrow keys or the D-pad have reached.
+    engine::Color focusColor{0.36f, 0.62f, 0.92f, 1.0f};
     std::string keyboardConfiguration = "KeyboardAndMouse";
     std::string controllerConfiguration = "Gamepad";
 
@@ -76,7 +82,11 @@ private:
     bool OnScan(const Korvex::ScanResult& result);
     bool Apply(Korvex::InputKey key);
     void EndScan(std::string text);
-    void MarkCell(engine::Image* cell);
+    void FindCells();
+    // Every cell in its colour: the scanning one, the marked one, the others as drawn.
+    void Paint();
+    // The arrow keys and the D-pad move the mark; Enter or A scans for it, B closes.
+    void Navigate();
     void Say(std::string text);
     void ShowCountdown();
     const std::string& ConfigurationOf(Column column) const;
@@ -91,8 +101,19 @@ private:
     // Counts scans started here, so the end of a replaced scan is not taken for the current.
     uint64_t m_serial = 0;
     int m_scanEndFrame = -1;
-    engine::Ref<engine::Image> m_markedCell;
-    engine::Color m_cellColor;
+    struct Cell {
+        std::string action;
+        Column column = Column::Keyboard;
+        engine::Ref<engine::Image> image;
+        engine::Color color;  // as the content drew it
+    };
+    // Row by row, the keyboard cell then the controller cell.
+    std::vector<Cell> m_cells;
+    // The marked cell; -1 until an arrow key or the D-pad is first pressed.
+    int m_focus = -1;
+    // The D-pad's axes in the last frame, so a push moves the mark once.
+    float m_padX = 0.0f;
+    float m_padY = 0.0f;
 };
 
 }  // namespace range

@@ -8,6 +8,8 @@
 #include "GameFlow.h"
 #include "engine/core/Application.h"
 #include "engine/core/FileLock.h"
+#include "engine/ui/Image.h"
+#include "game/input/ControlsScreen.h"
 #include "game/input/InputManager.h"
 #include "support/TempDir.h"
 
@@ -267,6 +269,50 @@ TEST_F(Controls, AControllerButtonIsLearnedAndWorksInTheRange) {
     EXPECT_FALSE(Shown("Canvas/Pause_pop")) << "start no longer pauses";
     TapPad(2);
     EXPECT_TRUE(Shown("Canvas/Pause_pop")) << "X pauses";
+}
+
+TEST_F(Controls, WorksWithoutAPointerByArrowKeysOrTheDpad) {
+    pad = game->Device().JoystickConnected("Pad");
+    ASSERT_GE(pad, 0);
+    OpenControls();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* screen = Object(kWindow)->GetComponent<ControlsScreen>();
+    ASSERT_NE(screen, nullptr);
+    const auto marked = [&](const std::string& action, const char* column) {
+        const engine::Color c =
+            Object(kRows + action + "/" + column)->GetComponent<engine::Image>()->color;
+        return c.r == screen->focusColor.r && c.g == screen->focusColor.g &&
+               c.b == screen->focusColor.b;
+    };
+    EXPECT_FALSE(marked("Shoot", "Keyboard")) << "no mark before a key asks for one";
+    // Keyboard: the first arrow marks the first cell, then down and right; Enter scans for it.
+    Tap(KeyCode::DownArrow);
+    EXPECT_TRUE(marked("Shoot", "Keyboard"));
+    Tap(KeyCode::DownArrow);
+    Tap(KeyCode::RightArrow);
+    EXPECT_TRUE(marked("Aim", "Controller"));
+    EXPECT_FALSE(marked("Shoot", "Keyboard"));
+    Tap(KeyCode::Return);
+    EXPECT_EQ(TextOf(kMessage), "AIM: press a controller button, or Escape to cancel (5)");
+    TapPad(9);
+    EXPECT_EQ(Cell("Aim", "Controller"), "R-STICK");
+    EXPECT_TRUE(marked("Aim", "Controller")) << "the mark stays where it was";
+
+    // Controller: D-pad up, then A scans for the cell and B goes back.
+    game->Device().JoystickAxis(pad, 6, 1.0f);
+    game->Frame();
+    game->Device().JoystickAxis(pad, 6, 0.0f);
+    game->Frame();
+    EXPECT_TRUE(marked("Shoot", "Controller"));
+    TapPad(0);
+    EXPECT_EQ(TextOf(kMessage), "FIRE: press a controller button, or Escape to cancel (5)");
+    TapPad(3);
+    EXPECT_EQ(Cell("Shoot", "Controller"), "Y");
+    EXPECT_EQ(Cell("ChangeWeapon", "Controller"), "RB") << "swapped";
+    EXPECT_TRUE(Shown(kWindow));
+    TapPad(1);
+    EXPECT_FALSE(Shown(kWindow));
+    EXPECT_TRUE(Shown("Canvas/setting_pop"));
 }
 
 TEST_F(Controls, ResetToDefaultsRestoresTheShippedControlsAndSavesThem) {
