@@ -325,6 +325,99 @@ void WeaponAttackSystem::StopAnimation(engine::GameObject& target) {
     }
 }
 
+// What a hit does to each kind of target, by its tag. Steel, wood and movers ring at every hit,
+// counted or not, and write "coll" when counted; a bottle breaks once, so its sound comes with
+// its count, after its colour is known, and it writes its material and colour instead.
+struct WeaponAttackSystem::TargetRule {
+    const char* tag;
+    void (range::SoundManage::*breakSound)();
+    bool ringsAtEveryHit;
+    // The counted target goes down (it has just been counted).
+    void (WeaponAttackSystem::*fall)(engine::GameObject& target, range::Coll_target& marker);
+    bool logsColl;
+};
+
+const WeaponAttackSystem::TargetRule* WeaponAttackSystem::RuleFor(
+    const engine::GameObject& target) {
+    using W = WeaponAttackSystem;
+    // tag, break sound, rings at every hit, how it goes down, writes "coll"
+    static constexpr TargetRule kRules[] = {
+        {"Target", &range::SoundManage::On_Steel_break, true, &W::LayPlateDown, true},
+        {"Target2", &range::SoundManage::On_wood_break, true, &W::TipWoodenPlate, true},
+        {"Target3", &range::SoundManage::On_Steel_break, true, &W::ToppleMover, true},
+        {"Target4", &range::SoundManage::On_bottle_break, false, &W::ShatterBottle, false},
+    };
+    for (const TargetRule& rule : kRules) {
+        if (target.CompareTag(rule.tag)) {
+            return &rule;
+        }
+    }
+    return nullptr;
+}
+
+void WeaponAttackSystem::PlayBreak(void (range::SoundManage::*sound)()) {
+    if (range::SoundManage* sounds = Sounds()) {
+        (sounds->*sound)();
+    }
+}
+
+void WeaponAttackSystem::LayPlateDown(engine::GameObject& target, range::Coll_target& marker) {
+    target.GetTransform().Rotate(engine::Vector3::Right(), -90.0f, engine::Space::Self);
+    range::TargetFall::AfterTurn(target.GetTransform(), -90.0f);
+    if (marker.isanim) {
+        StopAnimation(target);
+    }
+}
+
+void WeaponAttackSystem::TipWoodenPlate(engine::GameObject& target, range::Coll_target&) {
+    engine::Transform* parent = target.GetTransform().Parent();
+    if (parent && parent->Parent()) {
+        parent->Rotate(engine::Vector3::Right(), -90.0f, engine::Space::Self);
+        range::TargetFall::AfterTurn(*parent, -90.0f);
+    } else {
+        // A plate under a top-level object (or top-level itself) is taken away.
+        engine::Destroy(target);
+    }
+}
+
+void WeaponAttackSystem::ToppleMover(engine::GameObject& target, range::Coll_target&) {
+    StopAnimation(target);
+    range::TargetFall::Topple(target.GetTransform());
+}
+
+void WeaponAttackSystem::ShatterBottle(engine::GameObject& target, range::Coll_target&) {
+    const char* colour = nullptr;
+    if (auto* renderer = target.GetComponent<engine::MeshRenderer>()) {
+        const engine::Material* material = renderer->GetMaterial();
+        const std::string name = material ? material->Name() : std::string();
+        engine::Log::Info(name);
+        for (const BottleColour& entry : kBottleColours) {
+            if (name == entry.material) {
+                colour = entry.colour;
+            }
+        }
+    } else {
+        engine::Log::Error(engine::Format("WeaponAttackSystem: the bottle '{0}' has no "
+                                          "MeshRenderer, so it shatters without colour",
+                                          target.Name()),
+                           &target);
+    }
+    if (colour) {
+        const std::string_view picked(colour);
+        if (picked == "Red" || picked == "Green") {
+            engine::Log::Info(picked);
+        }
+        auto shatter = engine::Resources::Load<engine::Prefab>(std::string("BottleHit/") + colour);
+        if (engine::GameObject* effect = shatter ? engine::Instantiate(*shatter) : nullptr) {
+            effect->SetName(colour);
+            effect->GetTransform().SetPosition(target.GetTransform().Position());
+            engine::Destroy(effect, kShatterSeconds);
+        }
+    }
+    // The object goes at the end of the frame, after its sound below.
+    engine::Destroy(target);
+}
+
 void WeaponAttackSystem::SendDamage(const engine::RaycastHit& hit, int32_t damage) {
     engine::Collider* collider = hit.collider.Get();
     if (!collider) {
@@ -340,83 +433,23 @@ void WeaponAttackSystem::SendDamage(const engine::RaycastHit& hit, int32_t damag
     auto* marker = target.GetComponent<range::Coll_target>();
     const bool countable = marker && !marker->iscoll;
     range::Ui_Man* level = engine::FindObjectOfType<range::Ui_Man>();
-    if (!level) {
+    const TargetRule* rule = RuleFor(target);
+    if (!level || !rule) {
         return;
     }
-    if (target.CompareTag("Target")) {
-        if (range::SoundManage* sounds = Sounds()) {
-            sounds->On_Steel_break();
-        }
-        if (countable) {
-            target.GetTransform().Rotate(engine::Vector3::Right(), -90.0f, engine::Space::Self);
-            range::TargetFall::AfterTurn(target.GetTransform(), -90.0f);
-            CountTarget(level, *marker);
-            if (marker->isanim) {
-                StopAnimation(target);
-            }
-            engine::Log::Info("coll");
-        }
-    } else if (target.CompareTag("Target2")) {
-        if (range::SoundManage* sounds = Sounds()) {
-            sounds->On_wood_break();
-        }
-        if (countable) {
-            engine::Transform* parent = target.GetTransform().Parent();
-            if (parent && parent->Parent()) {
-                parent->Rotate(engine::Vector3::Right(), -90.0f, engine::Space::Self);
-                range::TargetFall::AfterTurn(*parent, -90.0f);
-            } else {
-                // A plate under a top-level object (or top-level itself) is taken away.
-                engine::Destroy(target);
-            }
-            CountTarget(level, *marker);
-            engine::Log::Info("coll");
-        }
-    } else if (target.CompareTag("Target3")) {
-        if (range::SoundManage* sounds = Sounds()) {
-            sounds->On_Steel_break();
-        }
-        if (countable) {
-            StopAnimation(target);
-            range::TargetFall::Topple(target.GetTransform());
-            CountTarget(level, *marker);
-            engine::Log::Info("coll");
-        }
-    } else if (target.CompareTag("Target4") && countable) {
-        CountTarget(level, *marker);
-        const char* colour = nullptr;
-        if (auto* renderer = target.GetComponent<engine::MeshRenderer>()) {
-            const engine::Material* material = renderer->GetMaterial();
-            const std::string name = material ? material->Name() : std::string();
-            engine::Log::Info(name);
-            for (const BottleColour& entry : kBottleColours) {
-                if (name == entry.material) {
-                    colour = entry.colour;
-                }
-            }
-        } else {
-            engine::Log::Error(engine::Format("WeaponAttackSystem: the bottle '{0}' has no "
-                                              "MeshRenderer, so it shatters without colour",
-                                              target.Name()),
-                               &target);
-        }
-        if (colour) {
-            const std::string_view picked(colour);
-            if (picked == "Red" || picked == "Green") {
-                engine::Log::Info(picked);
-            }
-            auto shatter =
-                engine::Resources::Load<engine::Prefab>(std::string("BottleHit/") + colour);
-            if (engine::GameObject* effect = shatter ? engine::Instantiate(*shatter) : nullptr) {
-                effect->SetName(colour);
-                effect->GetTransform().SetPosition(target.GetTransform().Position());
-                engine::Destroy(effect, kShatterSeconds);
-            }
-        }
-        if (range::SoundManage* sounds = Sounds()) {
-            sounds->On_bottle_break();
-        }
-        engine::Destroy(target);
+    if (rule->ringsAtEveryHit) {
+        PlayBreak(rule->breakSound);
+    }
+    if (!countable) {
+        return;
+    }
+    CountTarget(level, *marker);
+    (this->*rule->fall)(target, *marker);
+    if (!rule->ringsAtEveryHit) {
+        PlayBreak(rule->breakSound);
+    }
+    if (rule->logsColl) {
+        engine::Log::Info("coll");
     }
 }
 

@@ -109,6 +109,15 @@ private:
     void CountTarget(range::Ui_Man* level, range::Coll_target& marker);
     void StopAnimation(engine::GameObject& target);
     range::SoundManage* Sounds();
+    void PlayBreak(void (range::SoundManage::*sound)());
+    // The damage rules by target tag; null for a tag that is no target.
+    struct TargetRule;
+    static const TargetRule* RuleFor(const engine::GameObject& target);
+    // How a counted target of each kind goes down.
+    void LayPlateDown(engine::GameObject& target, range::Coll_target& marker);
+    void TipWoodenPlate(engine::GameObject& target, range::Coll_target& marker);
+    void ToppleMover(engine::GameObject& target, range::Coll_target& marker);
+    void ShatterBottle(engine::GameObject& target, range::Coll_target& marker);
 
     AttackType attackType = AttackType::RayCast;
     engine::Ref<engine::GameObject> attackPoint;
