@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -88,24 +89,29 @@ void Tap() {
     }
 }
 
-// The panels of the window's first child, or null when the window lacks that structure.
-engine::Transform* PanelsOf(const engine::Ref<engine::GameObject>& window) {
-    if (!window || window->GetTransform().ChildCount() < 1) {
+// The parts of the windows that the level shows, hides and fills, by their path inside the
+// window (the names of the level scene's content). A window without the part is left alone.
+constexpr const char* kBriefingPicture = "Panel/Picture";
+constexpr const char* kBriefingText = "Panel/Brief";
+// The continue offer's panels, in the order of the reasons: more time, more bullets, both.
+constexpr const char* kOfferPanels[] = {"Panel/Time", "Panel/Bullets", "Panel/Both"};
+constexpr int kOfferTime = 0;
+constexpr int kOfferBullets = 1;
+constexpr int kOfferBoth = 2;
+constexpr const char* kCompleteNormal = "Panel/Normal";
+constexpr const char* kCompleteFinal = "Panel/Final";
+
+engine::GameObject* PartOf(const engine::Ref<engine::GameObject>& window, const char* path) {
+    if (!window) {
         return nullptr;
     }
-    return window->GetTransform().GetChild(0);
+    engine::Transform* part = window->GetTransform().Find(path);
+    return part ? &part->GetGameObject() : nullptr;
 }
 
-engine::GameObject* ChildObject(engine::Transform* parent, int index) {
-    if (!parent || index >= parent->ChildCount()) {
-        return nullptr;
-    }
-    return &parent->GetChild(index)->GetGameObject();
-}
-
-bool PanelShown(engine::Transform* panels, int index) {
-    engine::GameObject* panel = ChildObject(panels, index);
-    return panel && panel->ActiveSelf();
+bool PartShown(const engine::Ref<engine::GameObject>& window, const char* path) {
+    engine::GameObject* part = PartOf(window, path);
+    return part && part->ActiveSelf();
 }
 
 std::string CountText(int32_t done, int32_t of) {
@@ -165,9 +171,8 @@ void Ui_Man::LoadLevel() {
     Show(Information_pop, true);
     SetText(Info_levelno, "LEVEL: " + std::to_string(n));
 
-    engine::Transform* briefing = PanelsOf(Information_pop);
-    engine::GameObject* pictureObject = ChildObject(briefing, 0);
-    engine::GameObject* textObject = ChildObject(briefing, 1);
+    engine::GameObject* pictureObject = PartOf(Information_pop, kBriefingPicture);
+    engine::GameObject* textObject = PartOf(Information_pop, kBriefingText);
     const bool hasRow = n >= 0 && static_cast<size_t>(n) < img_level.size() &&
                         static_cast<size_t>(n) < info_txt.size();
     if (hasRow) {
@@ -238,12 +243,12 @@ void Ui_Man::Update() {
         StartCoroutine(iswait_continues());
     }
 
-    if (engine::Transform* panels = PanelsOf(LevelComplate_pop)) {
+    {
         const bool final = Utils_::Level == kAfterLastLevel;
-        if (engine::GameObject* normal = ChildObject(panels, 1)) {
+        if (engine::GameObject* normal = PartOf(LevelComplate_pop, kCompleteNormal)) {
             normal->SetActive(!final);
         }
-        if (engine::GameObject* last = ChildObject(panels, 2)) {
+        if (engine::GameObject* last = PartOf(LevelComplate_pop, kCompleteFinal)) {
             last->SetActive(final);
         }
     }
@@ -329,11 +334,11 @@ engine::Routine Ui_Man::iswait_continues() {
     const bool timeUp = CountdownReadsTimeUp();
     int panel = -1;
     if (bullets == 0 && timeUp && targets > 0) {
-        panel = 2;
+        panel = kOfferBoth;
     } else if (timeUp && bullets > 0 && targets > 0) {
-        panel = 0;
+        panel = kOfferTime;
     } else if (!timeUp && bullets == 0 && targets > 0) {
-        panel = 1;
+        panel = kOfferBullets;
     }
     if (panel < 0) {
         co_return;
@@ -342,12 +347,11 @@ engine::Routine Ui_Man::iswait_continues() {
         IsOpen(LevelComplate_pop)) {
         co_return;
     }
-    if (panel != 1) {
+    if (panel != kOfferBullets) {
         engine::Log::Info("Level Fail", this);
     }
-    engine::Transform* panels = PanelsOf(Continues_pop);
-    for (int i = 0; i < 3; ++i) {
-        if (engine::GameObject* p = ChildObject(panels, i)) {
+    for (int i = 0; i < static_cast<int>(std::size(kOfferPanels)); ++i) {
+        if (engine::GameObject* p = PartOf(Continues_pop, kOfferPanels[i])) {
             p->SetActive(i == panel);
         }
     }
@@ -470,7 +474,6 @@ void Ui_Man::start_reward() {
 
 void Ui_Man::after_video() {
     AdsCotroller::HideAds();
-    engine::Transform* panels = PanelsOf(Continues_pop);
     TimeCount* clock = engine::FindObjectOfType<TimeCount>();
     const auto restoreTime = [clock] {
         if (clock) {
@@ -480,19 +483,21 @@ void Ui_Man::after_video() {
             }
         }
     };
-    if (PanelShown(panels, 0) || PanelShown(panels, 1) || PanelShown(panels, 2)) {
-        m_continued = true;
+    for (const char* offer : kOfferPanels) {
+        if (PartShown(Continues_pop, offer)) {
+            m_continued = true;
+        }
     }
-    if (PanelShown(panels, 2)) {
+    if (PartShown(Continues_pop, kOfferPanels[kOfferBoth])) {
         Total_buttlets = kRewardBullets;
         restoreTime();
         engine::Log::Info("time&bullet", this);
         Show(Continues_pop, false);
-    } else if (PanelShown(panels, 0)) {
+    } else if (PartShown(Continues_pop, kOfferPanels[kOfferTime])) {
         restoreTime();
         Show(Continues_pop, false);
         engine::Log::Info("time", this);
-    } else if (PanelShown(panels, 1)) {
+    } else if (PartShown(Continues_pop, kOfferPanels[kOfferBullets])) {
         Total_buttlets = kRewardBullets;
         Show(Continues_pop, false);
         engine::Log::Info("bullet", this);

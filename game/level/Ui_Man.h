@@ -52,6 +52,9 @@ public:
     engine::Ref<engine::Text> All_bullets;
     engine::Ref<engine::Text> Remainig_target;
     engine::Ref<engine::Text> all_target;
+    // The windows. Their parts are found by name: the briefing's "Panel/Picture" and
+    // "Panel/Brief", the offer's "Panel/Time", "Panel/Bullets" and "Panel/Both", the complete
+    // window's "Panel/Normal" and "Panel/Final"; a part a window lacks is left alone.
     engine::Ref<engine::GameObject> Information_pop;
     engine::Ref<engine::GameObject> Levelfail_pop;
     engine::Ref<engine::GameObject> Continues_pop;
