@@ -37,6 +37,10 @@ struct LaunchOptions {
     bool touchOnly = false;
     // Whether --frames was given (an autoplay run otherwise goes on until it is done).
     bool framesGiven = false;
+    // The calendar's start, in ticks of universal time, with the zone at universal time; else
+    // the present moment in the system's zone (a replay uses the recording's).
+    bool calendarGiven = false;
+    int64_t calendarStart = 0;
 };
 
 // A digest of what a run did: every log line and the stored settings as they were left. Two

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "AutoPlayer.h"
 #include "engine/core/Log.h"
@@ -22,6 +23,33 @@ constexpr int kLongestAutoplayFrames = 60 * 60 * 60;
 
 RunSession::RunSession() = default;
 RunSession::~RunSession() = default;
+
+bool ParseCalendarStart(const std::string& text, int64_t& ticks) {
+    // Digits where the pattern has 'd', the pattern's own character elsewhere.
+    static constexpr std::string_view kPattern = "dddd-dd-ddTdd:dd:ddZ";
+    if (text.size() != kPattern.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kPattern[i] == 'd' ? !digit : text[i] != kPattern[i]) {
+            return false;
+        }
+    }
+    const auto number = [&text](size_t at, size_t length) {
+        return std::stoi(text.substr(at, length));
+    };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > kDays[month - 1] ||
+        (month == 2 && day == 29 && !leap) || hour > 23 || minute > 59 || second > 59) {
+        return false;
+    }
+    ticks = engine::DateTime::FromUtc(year, month, day, hour, minute, second).UtcTicks();
+    return true;
+}
 
 bool RunSession::ReadReplay(LaunchOptions& options) {
     if (options.replay.empty()) {
@@ -58,6 +86,10 @@ void RunSession::SetUpWorld(engine::Runtime& runtime, const LaunchOptions& optio
     // Dates follow the simulated clock from a start instant: now, or the recording's.
     int64_t calendarStart = engine::DateTime::UtcNow().UtcTicks();
     int64_t localOffset = engine::DateTime::LocalOffsetSeconds(calendarStart);
+    if (options.calendarGiven) {
+        calendarStart = options.calendarStart;
+        localOffset = 0;
+    }
     if (m_replaying) {
         try {
             calendarStart = std::stoll(m_replay.context.at("calendarStart"));

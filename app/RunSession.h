@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,10 @@ class SimulatedClock;
 namespace range {
 
 class AutoPlayer;
+
+// Reads "YYYY-MM-DDTHH:MM:SSZ" (universal time) as a calendar start in ticks; false for
+// anything else, an impossible date included.
+bool ParseCalendarStart(const std::string& text, int64_t& ticks);
 
 // A run on the simulated clock, frame by frame, as the headless runner and the screenshot
 // runner both make it: the replayed or the recorded device input, the autoplay player, the

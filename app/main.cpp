@@ -9,6 +9,7 @@
 
 #include "AutoPlayer.h"
 #include "HeadlessRunner.h"
+#include "RunSession.h"
 #include "WindowRunner.h"
 
 namespace {
@@ -84,6 +85,10 @@ int main(int argc, char** argv) {
     cli.add_option("--record", record, "Write the seed and the device input of every frame here");
     cli.add_option("--replay", replay, "Play a recording back (its seed and scene are used)")
         ->check(CLI::ExistingFile);
+    std::string calendar;
+    cli.add_option("--calendar", calendar,
+                   "Start the calendar at this universal time (YYYY-MM-DDTHH:MM:SSZ) instead of "
+                   "now, and keep it in universal time");
     CLI11_PARSE(cli, argc, argv);
     if (!size.empty()) {
         int w = 0, h = 0;
@@ -109,6 +114,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--levels: expected N or A-B with 1 <= A <= B, got '%s'\n",
                      levels.c_str());
         return 2;
+    }
+    if (!calendar.empty()) {
+        if (!range::ParseCalendarStart(calendar, options.calendarStart)) {
+            std::fprintf(stderr,
+                         "--calendar: expected a universal time YYYY-MM-DDTHH:MM:SSZ, got '%s'\n",
+                         calendar.c_str());
+            return 2;
+        }
+        options.calendarGiven = true;
     }
     options.record = record;
     options.replay = replay;
