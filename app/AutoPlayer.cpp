@@ -1,3 +1,9 @@
+// Index of this file:
+//   [SECTION] time
+//   [SECTION] interface
+//   [SECTION] the run
+//   [SECTION] shooting
+
 #include "AutoPlayer.h"
 
 #include <algorithm>
@@ -37,14 +43,64 @@ using engine::Vector3;
 
 namespace {
 
+// Every screen, window and control the player reads or taps, by its path from a root of the
+// scene (the names of the shipped content), and the scenes and weapons it knows by name.
+namespace screen {
+constexpr const char* kHomeScene = "Home";
+constexpr const char* kSelectScene = "LevelSelection";
+constexpr const char* kLevelScene = "Level";
+constexpr const char* kPlay = "Canvas/Play";
+constexpr const char* kLevelButtons = "Canvas/Levels/";  // followed by the level's number
+constexpr const char* kBriefing = "Canvas/Information_pop";
+constexpr const char* kBriefingOk = "Canvas/Information_pop/Panel/OK";
+constexpr const char* kComplete = "Canvas/LevelComplate_pop";
+constexpr const char* kCompleteNormal = "Canvas/LevelComplate_pop/Panel/Normal";
+constexpr const char* kCompleteNext = "Canvas/LevelComplate_pop/Panel/Normal/Next";
+constexpr const char* kCompleteHome = "Canvas/LevelComplate_pop/Panel/Normal/Home";
+constexpr const char* kCompleteFinal = "Canvas/LevelComplate_pop/Panel/Final";
+constexpr const char* kFailed = "Canvas/Levelfail_pop";
+constexpr const char* kFailedHome = "Canvas/Levelfail_pop/Panel/Home";
+constexpr const char* kNoInternet = "Canvas/NoInternet_pop";
+constexpr const char* kNoInternetOk = "Canvas/NoInternet_pop/Panel/OK";
+constexpr const char* kOffer = "Canvas/Continues_pop";
+constexpr const char* kOfferWatch = "Canvas/Continues_pop/Panel/Watch";
+constexpr const char* kOfferDecline = "Canvas/Continues_pop/Panel/NoThanks";
+constexpr const char* kPause = "Canvas/Pause_pop";
+constexpr const char* kPauseResume = "Canvas/Pause_pop/Panel/Resume";
+constexpr const char* kFire = "Canvas/HUD/Fire";
+constexpr const char* kAim = "Canvas/HUD/Aim";
+constexpr const char* kSwitch = "Canvas/HUD/Switch";
+constexpr const char* kReload = "Canvas/HUD/Reload";
+constexpr const char* kAdClose = "Service Screens/Card/Close";
+constexpr const char* kFarWeapon = "Sniper";
+constexpr const char* kNearWeapon = "Pistol";
+}  // namespace screen
+
+// Waits, in seconds of real (unscaled) time, so that the player acts alike at any frame rate.
+// Each is a whole number of frames at 60 Hz, and a wait ends on the frame nearest its end.
+constexpr double kAfterAdClosed = 0.05;
+// For a window just shown or closed to settle.
+constexpr double kAfterWindowChanged = 0.08;
+// For a tapped button's screen to follow (a scene to load, a window to open).
+constexpr double kAfterTap = 0.17;
+constexpr double kAfterLevelEnded = 0.33;
+constexpr double kAfterAimToggled = 0.33;
+// For a new weapon to come out before it is fired.
+constexpr double kAfterWeaponChanged = 0.75;
+constexpr double kAfterReloadPressed = 0.03;
+// A rewarded video that has not come this long after the press is asked for again.
+constexpr double kWatchAgain = 2.0;
+// A fire tap that has not fired after kFireSeconds was not taken (the weapon was cooling down,
+// reloading or clicking empty); a shot that has not counted a target more than kShotSeconds
+// after the tap missed.
+constexpr double kFireSeconds = 0.05;
+constexpr double kShotSeconds = 0.2;
+// How far ahead a moving target is led: the time the shot takes to leave after the tap.
+constexpr float kLeadSeconds = 2.0f / 60.0f;
+
 constexpr int kLookFinger = 0;
 // Most pixels the look finger moves in one frame, so the view never jumps past a target.
 constexpr float kMaxDragPixels = 60.0f;
-// A fire tap that has not fired after this many frames was not taken (the weapon was cooling
-// down, reloading or clicking empty); a shot that has not counted a target after kShotFrames
-// missed.
-constexpr int kFireFrames = 3;
-constexpr int kShotFrames = 12;
 constexpr int kShotsPerTarget = 3;
 // Times the line of fire may meet something else first before another target is chosen.
 constexpr int kBlockedShots = 6;
@@ -93,8 +149,25 @@ AutoPlayer::AutoPlayer(engine::Runtime& runtime, engine::DeviceInput& input,
     m_missesLeft = m_options.missShots;
 }
 
-// --- interface
-// ------------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] time
+
+double AutoPlayer::Now() const {
+    return m_runtime.GetTime().unscaledTime;
+}
+
+// Both round to the nearest frame, as the waits do: a time that falls between two frames is
+// taken to have passed on the nearer one.
+bool AutoPlayer::AtLeast(double since, double seconds) const {
+    return Now() - since > seconds - 0.5 * m_runtime.GetTime().unscaledDeltaTime;
+}
+
+bool AutoPlayer::MoreThan(double since, double seconds) const {
+    return Now() - since > seconds + 0.5 * m_runtime.GetTime().unscaledDeltaTime;
+}
+
+// =================================================================================================
+// [SECTION] interface
 
 bool AutoPlayer::Shown(const std::string& path) const {
     GameObject* go = GameObject::Find(path);
@@ -126,14 +199,14 @@ bool AutoPlayer::HandleAdCard() {
         return false;
     }
     if (ads->SecondsUntilClosable() <= 0.0 && ads->RewardCountdown() <= 0.0) {
-        TapButton("Service Screens/Card/Close");
-        m_wait = 3;
+        TapButton(screen::kAdClose);
+        Wait(kAfterAdClosed);
     }
     return true;
 }
 
-// --- the run
-// --------------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] the run
 
 bool AutoPlayer::BeforeFrame() {
     ++m_frames;
@@ -146,8 +219,10 @@ bool AutoPlayer::BeforeFrame() {
         m_tapping = false;
         return !Done();
     }
-    if (m_wait > 0) {
-        --m_wait;
+    // A wait ends on the frame nearest its end, whatever the frame rate.
+    const double frame = m_runtime.GetTime().unscaledDeltaTime;
+    if (m_waitSeconds > 0.5 * frame) {
+        m_waitSeconds -= frame;
         return !Done();
     }
     switch (m_phase) {
@@ -158,10 +233,10 @@ bool AutoPlayer::BeforeFrame() {
             Select();
             break;
         case Phase::Loading:
-            if (engine::SceneManager::GetActiveScene().name == "Level" &&
-                Shown("Canvas/Information_pop")) {
+            if (engine::SceneManager::GetActiveScene().name == screen::kLevelScene &&
+                Shown(screen::kBriefing)) {
                 m_phase = Phase::Briefing;
-                m_wait = 5;
+                Wait(kAfterWindowChanged);
             }
             break;
         case Phase::Briefing:
@@ -184,18 +259,18 @@ bool AutoPlayer::BeforeFrame() {
 
 void AutoPlayer::Home() {
     const std::string scene = engine::SceneManager::GetActiveScene().name;
-    if (scene == "LevelSelection") {
+    if (scene == screen::kSelectScene) {
         m_phase = Phase::Select;
-        m_wait = 10;
+        Wait(kAfterTap);
         return;
     }
-    if (scene == "Home" && !HandleAdCard() && TapButton("Canvas/Play")) {
-        m_wait = 10;
+    if (scene == screen::kHomeScene && !HandleAdCard() && TapButton(screen::kPlay)) {
+        Wait(kAfterTap);
     }
 }
 
 void AutoPlayer::Select() {
-    if (engine::SceneManager::GetActiveScene().name != "LevelSelection" || HandleAdCard()) {
+    if (engine::SceneManager::GetActiveScene().name != screen::kSelectScene || HandleAdCard()) {
         return;
     }
     int newest = 0;
@@ -226,25 +301,25 @@ void AutoPlayer::Select() {
         }
         return;
     }
-    if (TapButton("Canvas/Levels/" + std::to_string(m_level))) {
+    if (TapButton(screen::kLevelButtons + std::to_string(m_level))) {
         m_phase = Phase::Loading;
-        m_wait = 10;
+        Wait(kAfterTap);
     }
 }
 
 void AutoPlayer::Briefing() {
-    if (!Shown("Canvas/Information_pop")) {
+    if (!Shown(screen::kBriefing)) {
         return;
     }
-    if (TapButton("Canvas/Information_pop/Panel/OK")) {
+    if (TapButton(screen::kBriefingOk)) {
         m_phase = Phase::Play;
-        m_wait = 10;
+        Wait(kAfterTap);
         m_continues = 0;
         m_levelOver = false;
         m_target = nullptr;
         m_lookDown = false;
         m_stableFrames = 0;
-        m_frameOfShot = 0;
+        m_shotPending = false;
         m_misses = 0;
         m_wideDirection = Vector3::Zero();
         m_levelStart = m_runtime.GetTime().gameTime;
@@ -258,7 +333,7 @@ void AutoPlayer::EndLevel(const char* result) {
     m_report(LevelReport{m_level, result, Ui_Man::bb_count, Ui_Man::tt_count,
                          m_runtime.GetTime().gameTime - m_levelStart, m_continues, m_misses});
     m_phase = Phase::Finish;
-    m_wait = 20;
+    Wait(kAfterLevelEnded);
 }
 
 void AutoPlayer::Play() {
@@ -266,36 +341,37 @@ void AutoPlayer::Play() {
         LiftLookFinger();
         return;
     }
-    if (Shown("Canvas/LevelComplate_pop")) {
+    if (Shown(screen::kComplete)) {
         EndLevel("complete");
         return;
     }
-    if (Shown("Canvas/Levelfail_pop")) {
+    if (Shown(screen::kFailed)) {
         EndLevel("failed");
         return;
     }
-    if (Shown("Canvas/NoInternet_pop")) {
+    if (Shown(screen::kNoInternet)) {
         // The video cannot come; say no to the offer behind the notice.
         LiftLookFinger();
-        TapButton("Canvas/NoInternet_pop/Panel/OK");
+        TapButton(screen::kNoInternetOk);
         m_options.takeContinues = false;
-        m_wait = 5;
+        Wait(kAfterWindowChanged);
         return;
     }
-    if (Shown("Canvas/Continues_pop")) {
+    if (Shown(screen::kOffer)) {
         LiftLookFinger();
         if (m_options.takeContinues) {
-            TapButton("Canvas/Continues_pop/Panel/Watch");
+            TapButton(screen::kOfferWatch);
+            m_watchPressedAt = Now();
             m_phase = Phase::Video;
-            m_wait = 10;
+            Wait(kAfterTap);
         } else {
-            TapButton("Canvas/Continues_pop/Panel/NoThanks");
-            m_wait = 10;
+            TapButton(screen::kOfferDecline);
+            Wait(kAfterTap);
         }
         return;
     }
-    if (Shown("Canvas/Pause_pop")) {
-        TapButton("Canvas/Pause_pop/Panel/Resume");
+    if (Shown(screen::kPause)) {
+        TapButton(screen::kPauseResume);
         return;
     }
     Shoot();
@@ -306,20 +382,20 @@ void AutoPlayer::Video() {
         return;
     }
     // The reward closed the offer (or the video never came and the offer is still there).
-    if (!Shown("Canvas/Continues_pop")) {
+    if (!Shown(screen::kOffer)) {
         ++m_continues;
         m_phase = Phase::Play;
-        m_wait = 5;
+        Wait(kAfterWindowChanged);
         return;
     }
-    if (Shown("Canvas/NoInternet_pop")) {
+    if (Shown(screen::kNoInternet)) {
         m_phase = Phase::Play;
         return;
     }
     // Still loading: press again after a while.
-    if (++m_stableFrames > 120) {
-        m_stableFrames = 0;
-        TapButton("Canvas/Continues_pop/Panel/Watch");
+    if (MoreThan(m_watchPressedAt, kWatchAgain)) {
+        m_watchPressedAt = Now();
+        TapButton(screen::kOfferWatch);
     }
 }
 
@@ -327,13 +403,12 @@ void AutoPlayer::Finish() {
     if (HandleAdCard()) {
         return;
     }
-    if (Shown("Canvas/LevelComplate_pop/Panel/Normal")) {
+    if (Shown(screen::kCompleteNormal)) {
         const bool more = m_options.firstLevel == 0 || m_level < m_options.lastLevel;
         if (more && m_options.firstLevel > 0) {
             ++m_level;
         }
-        TapButton(more ? "Canvas/LevelComplate_pop/Panel/Normal/Next"
-                       : "Canvas/LevelComplate_pop/Panel/Normal/Home");
+        TapButton(more ? screen::kCompleteNext : screen::kCompleteHome);
         if (!more) {
             m_phase = Phase::Done;
             return;
@@ -342,17 +417,17 @@ void AutoPlayer::Finish() {
             m_level = Utils_::Level;
         }
         m_phase = Phase::Loading;
-        m_wait = 10;
+        Wait(kAfterTap);
         return;
     }
-    if (Shown("Canvas/LevelComplate_pop/Panel/Final")) {
+    if (Shown(screen::kCompleteFinal)) {
         m_phase = Phase::Done;
         return;
     }
-    if (Shown("Canvas/Levelfail_pop")) {
+    if (Shown(screen::kFailed)) {
         // Move on: the next level is locked unless it was opened before, which the level select
         // reports.
-        TapButton("Canvas/Levelfail_pop/Panel/Home");
+        TapButton(screen::kFailedHome);
         if (m_options.firstLevel > 0) {
             if (m_level >= m_options.lastLevel) {
                 m_phase = Phase::Done;
@@ -361,12 +436,12 @@ void AutoPlayer::Finish() {
             ++m_level;
         }
         m_phase = Phase::Home;
-        m_wait = 20;
+        Wait(kAfterLevelEnded);
     }
 }
 
-// --- shooting
-// -------------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] shooting
 
 GameObject* AutoPlayer::PickTarget(Vector3& aimPoint) {
     const engine::Camera* camera = engine::Camera::Main();
@@ -413,7 +488,7 @@ bool AutoPlayer::ChooseWeapon(float distance) {
         return false;
     }
     // The sniper rifle for the far ranges, the pistol for the rest.
-    const char* wanted = distance > 22.0f ? "Sniper" : "Pistol";
+    const char* wanted = distance > 22.0f ? screen::kFarWeapon : screen::kNearWeapon;
     const auto current = man->gun_list[static_cast<size_t>(man->igun)];
     if (!current || current->Name() == wanted) {
         return false;
@@ -427,9 +502,8 @@ bool AutoPlayer::ChooseWeapon(float distance) {
     }
     LiftLookFinger();
     // Weapons change only while not looking down the sight.
-    TapButton(man->not_change ? "Canvas/HUD/Switch" : "Canvas/HUD/Aim");
-    // Let the new weapon come out before it is fired.
-    m_wait = 45;
+    TapButton(man->not_change ? screen::kSwitch : screen::kAim);
+    Wait(kAfterWeaponChanged);
     return true;
 }
 
@@ -496,24 +570,23 @@ void AutoPlayer::DragTowards(Vector3 point, float tolerance) {
 // Only a shot that fired (the level's bullet count rose) and counted no target is a miss; a tap
 // that fired nothing is neither a shot nor a miss, and the next one goes as if it had not been.
 bool AutoPlayer::ShotSettled() {
-    const int since = m_frames - m_frameOfShot;
     if (Ui_Man::tt_count > m_targetsBeforeShot) {
         // A hit, even of a shot meant to go wide: that one is fired again elsewhere.
-        m_frameOfShot = 0;
+        m_shotPending = false;
         m_shotsAtTarget = 0;
         return true;
     }
     if (Ui_Man::bb_count == m_bulletsBeforeShot) {
-        if (since < kFireFrames) {
+        if (!AtLeast(m_shotTappedAt, kFireSeconds)) {
             return false;
         }
-        m_frameOfShot = 0;
+        m_shotPending = false;
         return true;
     }
-    if (since <= kShotFrames) {
+    if (!MoreThan(m_shotTappedAt, kShotSeconds)) {
         return false;
     }
-    m_frameOfShot = 0;
+    m_shotPending = false;
     ++m_misses;
     if (m_shotWide) {
         --m_missesLeft;
@@ -547,11 +620,11 @@ bool AutoPlayer::Reload() {
     if (!m_options.touchOnly) {
         m_keyHeld = ReloadKey();
         m_input.KeyDown(m_keyHeld);
-    } else if (!TapButton("Canvas/HUD/Reload")) {
+    } else if (!TapButton(screen::kReload)) {
         // Taken only once the weapon's cool-down is over; until then the press is pressed again.
-        TapButton("Canvas/HUD/Fire");
+        TapButton(screen::kFire);
     }
-    m_wait = 2;
+    Wait(kAfterReloadPressed);
     return true;
 }
 
@@ -560,9 +633,10 @@ void AutoPlayer::Fire(bool wide) {
     m_targetsBeforeShot = Ui_Man::tt_count;
     m_shotWide = wide;
     m_blockedShots = 0;
-    m_frameOfShot = m_frames;
+    m_shotPending = true;
+    m_shotTappedAt = Now();
     m_stableFrames = 0;
-    TapButton("Canvas/HUD/Fire");
+    TapButton(screen::kFire);
 }
 
 // A deliberate miss: turn to the nearest line (down at the ground or up at the sky, ahead or
@@ -615,7 +689,7 @@ void AutoPlayer::Shoot() {
         return;
     }
     // A shot is on its way: wait to see whether it fired and what it hit.
-    if (m_frameOfShot > 0 && !ShotSettled()) {
+    if (m_shotPending && !ShotSettled()) {
         return;
     }
     if (Reload()) {
@@ -656,7 +730,7 @@ void AutoPlayer::Shoot() {
     m_sampledTarget = target;
     m_sampleFrame = m_frames;
     const bool moving = velocity.Magnitude() > 0.05f && velocity.Magnitude() < 20.0f;
-    const Vector3 aim = moving ? point + velocity * (2.0f / 60.0f) : point;
+    const Vector3 aim = moving ? point + velocity * kLeadSeconds : point;
 
     const float distance = Vector3::Distance(camera->GetTransform().Position(), point);
     if (ChooseWeapon(distance)) {
@@ -666,8 +740,8 @@ void AutoPlayer::Shoot() {
     const bool wantSight = distance > 14.0f;
     if (wantSight != Ui_Man::isaim) {
         LiftLookFinger();
-        TapButton("Canvas/HUD/Aim");
-        m_wait = 20;
+        TapButton(screen::kAim);
+        Wait(kAfterAimToggled);
         return;
     }
     float radius = 0.0f;

@@ -73,6 +73,13 @@ private:
     void Finish();
     void EndLevel(const char* result);
 
+    // Time: the waits and the shot's verdict are in seconds of real (unscaled) time.
+    void Wait(double seconds) { m_waitSeconds = seconds; }
+    double Now() const;
+    // Whether at least, or more than, `seconds` have passed since the instant `since`.
+    bool AtLeast(double since, double seconds) const;
+    bool MoreThan(double since, double seconds) const;
+
     // Interface helpers: a tap is down on one frame, up on the next.
     bool Shown(const std::string& path) const;
     bool TapButton(const std::string& path);
@@ -96,7 +103,7 @@ private:
     std::function<void(const LevelReport&)> m_report;
 
     Phase m_phase = Phase::Home;
-    int m_wait = 0;  // frames to let pass before acting again
+    double m_waitSeconds = 0.0;  // to let pass before acting again
     bool m_tapping = false;
     engine::KeyCode m_keyHeld = engine::KeyCode::None;
     int m_tapFinger = 1;
@@ -116,6 +123,7 @@ private:
     float m_lastPitch = 0.0f;
     float m_lastDx = 0.0f;
     float m_lastDy = 0.0f;
+    // Frames in a row the view has held its aim: readings that agree, not a wait.
     int m_stableFrames = 0;
 
     engine::Ref<engine::GameObject> m_target;
@@ -127,9 +135,12 @@ private:
     int m_bulletsBeforeShot = 0;
     int m_targetsBeforeShot = 0;
     bool m_shotWide = false;
-    int m_frameOfShot = 0;
+    bool m_shotPending = false;
+    double m_shotTappedAt = 0.0;
+    double m_watchPressedAt = 0.0;
     // Where the next deliberate miss goes; zero until one is chosen.
     engine::Vector3 m_wideDirection;
+    // Frames so far: the moving target's speed is taken from two readings on adjacent frames.
     int m_frames = 0;
     // Where the target aimed at was on the frame numbered m_sampleFrame.
     engine::Vector3 m_lastTargetPoint;
