@@ -120,6 +120,8 @@ std::string CountText(int32_t done, int32_t of) {
 
 }  // namespace
 
+// Any of the six windows. The other lists of windows below leave some out on purpose; each says
+// why.
 bool Ui_Man::IsLevelBlocked() const {
     return IsOpen(Information_pop) || IsOpen(Pause_pop) || IsOpen(Levelfail_pop) ||
            IsOpen(Continues_pop) || IsOpen(NoInternet_pop) || IsOpen(LevelComplate_pop);
@@ -132,6 +134,7 @@ void Ui_Man::Start() {
     bb_count = 0;
     tt_count = 0;
 
+    // Every window but the briefing, which LoadLevel opens next.
     Show(Pause_pop, false);
     Show(Levelfail_pop, false);
     Show(Continues_pop, false);
@@ -343,6 +346,8 @@ engine::Routine Ui_Man::iswait_continues() {
     if (panel < 0) {
         co_return;
     }
+    // The offer itself ended the routine above, and the no-internet notice only ever opens over
+    // the offer, so neither is asked again.
     if (IsOpen(Information_pop) || IsOpen(Pause_pop) || IsOpen(Levelfail_pop) ||
         IsOpen(LevelComplate_pop)) {
         co_return;
@@ -509,6 +514,7 @@ void Ui_Man::video_cancel() {
         clock->cc = 0;
     }
     Tap();
+    // Every window but the offer being declined.
     if (IsOpen(Information_pop) || IsOpen(Pause_pop) || IsOpen(Levelfail_pop) ||
         IsOpen(LevelComplate_pop) || IsOpen(NoInternet_pop)) {
         return;
