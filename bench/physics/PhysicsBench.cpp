@@ -1,3 +1,11 @@
+// Index of this file:
+//   [SECTION] 20 m rays into 1,000 static boxes: ours against Bullet's own
+//   [SECTION] a busy frame: 100 hit-scan rays into a level of 100 colliders
+//   [SECTION] a character walking among 1,000 boxes
+//   [SECTION] one step with 1,000 bodies in motion
+//   [SECTION] sphere overlaps past bodies on a layer they do not ask for
+//   [SECTION] a step of a level whose static colliders never move
+
 // Physics costs: ray casts against raw Bullet on the same world, a busy frame of gameplay rays,
 // character controller moves among many boxes, a step of many active bodies, sphere overlaps
 // past many bodies on another layer, and the step of a level full of static colliders.
@@ -117,7 +125,8 @@ struct RawBullet {
     std::vector<std::unique_ptr<btRigidBody>> bodies;
 };
 
-// --- 20 m rays into 1,000 static boxes: ours against Bullet's own -----------------------------
+// =================================================================================================
+// [SECTION] 20 m rays into 1,000 static boxes: ours against Bullet's own
 
 void RayRawBullet1000Boxes(benchmark::State& state) {
     RawBullet raw;
@@ -158,7 +167,8 @@ void RayEngine1000Boxes(benchmark::State& state) {
 }
 BENCHMARK(RayEngine1000Boxes);
 
-// --- a busy frame: 100 hit-scan rays into a level of 100 colliders ---------------------------
+// =================================================================================================
+// [SECTION] a busy frame: 100 hit-scan rays into a level of 100 colliders
 
 void HundredGameplayRays(benchmark::State& state) {
     Engine e;
@@ -200,7 +210,8 @@ void HundredGameplayRays(benchmark::State& state) {
 }
 BENCHMARK(HundredGameplayRays)->Unit(benchmark::kMicrosecond);
 
-// --- a character walking among 1,000 boxes ---------------------------------------------------
+// =================================================================================================
+// [SECTION] a character walking among 1,000 boxes
 
 void ControllerMove1000Boxes(benchmark::State& state) {
     Engine e;
@@ -230,7 +241,8 @@ void ControllerMove1000Boxes(benchmark::State& state) {
 }
 BENCHMARK(ControllerMove1000Boxes)->Unit(benchmark::kMicrosecond);
 
-// --- one step with 1,000 bodies in motion ----------------------------------------------------
+// =================================================================================================
+// [SECTION] one step with 1,000 bodies in motion
 
 // 100 stacks of ten 0.9 m boxes on a floor, kept awake.
 void Step1000ActiveBodies(benchmark::State& state) {
@@ -291,7 +303,8 @@ void Step1000ActiveBodiesRawBullet(benchmark::State& state) {
 }
 BENCHMARK(Step1000ActiveBodiesRawBullet)->Unit(benchmark::kMillisecond);
 
-// --- sphere overlaps past bodies on a layer they do not ask for ------------------------------
+// =================================================================================================
+// [SECTION] sphere overlaps past bodies on a layer they do not ask for
 
 constexpr int kEnemyLayer = 8;
 constexpr int kPlayerLayer = 9;
@@ -357,7 +370,8 @@ BENCHMARK(OverlapsPastKinematicBodies)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
 
-// --- a step of a level whose static colliders never move -------------------------------------
+// =================================================================================================
+// [SECTION] a step of a level whose static colliders never move
 
 // A 100 x 100 m level of N static boxes (walls, props, plates) with a floor, ten crates kept
 // awake on it and a kinematic target sliding back and forth: one physics step. The statics'

@@ -1,3 +1,10 @@
+// Index of this file:
+//   [SECTION] controller and skeleton
+//   [SECTION] parameters
+//   [SECTION] states
+//   [SECTION] root motion and IK
+//   [SECTION] the animation phase
+
 #include "engine/animation/Animator.h"
 
 #include <algorithm>
@@ -49,7 +56,8 @@ Animator::RootMotionApplier g_rootMotionApplier = nullptr;
 
 }  // namespace
 
-// --- controller and skeleton ------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] controller and skeleton
 
 void Animator::SetRuntimeAnimatorController(AssetRef<AnimatorController> controller) {
     if (controller == m_controller) {
@@ -124,7 +132,8 @@ void Animator::Bind() {
     m_bound = true;
 }
 
-// --- parameters -----------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] parameters
 
 void Animator::Warn(std::string_view key, const std::string& message) {
     if (m_warned.find(key) == m_warned.end()) {
@@ -205,7 +214,8 @@ bool Animator::GetBool(std::string_view name) {
     return i >= 0 && m_machine.At(i).b;
 }
 
-// --- states ---------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] states
 
 void Animator::Play(std::string_view state, float normalizedTime) {
     CrossFade(state, 0.0f, normalizedTime);
@@ -249,7 +259,8 @@ bool Animator::IsInTransition(int /*layer*/) const {
     return m_machine.InTransition();
 }
 
-// --- root motion and IK ---------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] root motion and IK
 
 void Animator::SetRootMotionApplier(RootMotionApplier applier) {
     g_rootMotionApplier = applier;
@@ -380,7 +391,8 @@ void Animator::SolveIK() {
     }
 }
 
-// --- the animation phase --------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] the animation phase
 
 void Animator::CallHandlers(bool move) {
     // By index: a handler may add components.

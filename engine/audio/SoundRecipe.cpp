@@ -1,3 +1,7 @@
+// Index of this file:
+//   [SECTION] reading recipes
+//   [SECTION] envelopes and recipes
+
 #include "engine/audio/SoundRecipe.h"
 
 #include <algorithm>
@@ -15,6 +19,9 @@
 namespace engine {
 
 using nlohmann::json;
+
+// =================================================================================================
+// [SECTION] reading recipes
 
 namespace {
 
@@ -389,6 +396,9 @@ void ReadLayer(RecipeReader& r, const json& j, const std::string& at, int sample
 }
 
 }  // namespace
+
+// =================================================================================================
+// [SECTION] envelopes and recipes
 
 double Envelope::Level(double t, double duration) const {
     if (t < 0.0 || t >= duration) {

@@ -1,3 +1,11 @@
+// Index of this file:
+//   [SECTION] construction and sources
+//   [SECTION] the frame
+//   [SECTION] events
+//   [SECTION] queries
+//   [SECTION] feeding input
+//   [SECTION] scripted calls
+
 #include "engine/device/DeviceInput.h"
 
 #include <algorithm>
@@ -10,6 +18,9 @@ namespace engine {
 namespace {
 DeviceInput* g_current = nullptr;
 }
+
+// =================================================================================================
+// [SECTION] construction and sources
 
 DeviceInput::DeviceInput() {
     g_current = this;
@@ -34,6 +45,9 @@ void DeviceInput::AddSource(InputSource* source) {
 void DeviceInput::RemoveSource(InputSource* source) {
     m_sources.erase(std::remove(m_sources.begin(), m_sources.end(), source), m_sources.end());
 }
+
+// =================================================================================================
+// [SECTION] the frame
 
 void DeviceInput::OnFrameStart() {
     for (InputSource* source : m_sources) {
@@ -124,6 +138,9 @@ void DeviceInput::SetAnyJoystickButton(int button) {
     }
 }
 
+// =================================================================================================
+// [SECTION] events
+
 void DeviceInput::Apply(const Event& event) {
     if (const auto* k = std::get_if<KeyEvent>(&event)) {
         if (k->down) {
@@ -202,6 +219,9 @@ void DeviceInput::Apply(const Event& event) {
     }
 }
 
+// =================================================================================================
+// [SECTION] queries
+
 float DeviceInput::GetAxis(const RawAxis& axis) const {
     if (m_axesReset) {
         return 0.0f;
@@ -273,6 +293,9 @@ void DeviceInput::ResetInputAxes() {
         j.axes.fill(0.0f);
     }
 }
+
+// =================================================================================================
+// [SECTION] feeding input
 
 void DeviceInput::KeyDown(KeyCode key) {
     Tap(InputCall(InputCall::Kind::KeyDown, static_cast<int32_t>(key)));
@@ -391,6 +414,9 @@ AccelerationEvent DeviceInput::GetAccelerationEvent(int index) const {
 }  // namespace engine
 
 namespace engine {
+
+// =================================================================================================
+// [SECTION] scripted calls
 
 void DeviceInput::Tap(const InputCall& call) {
     if (m_tap) {

@@ -1,3 +1,9 @@
+// Index of this file:
+//   [SECTION] the table of names
+//   [SECTION] names and codes
+//   [SECTION] lookups that ignore case
+//   [SECTION] enumerating the codes
+
 #include "engine/device/KeyNames.h"
 
 #include <algorithm>
@@ -7,6 +13,9 @@
 #include <vector>
 
 namespace engine {
+
+// =================================================================================================
+// [SECTION] the table of names
 
 namespace {
 
@@ -353,6 +362,9 @@ constexpr Entry kAliases[] = {
 
 }  // namespace
 
+// =================================================================================================
+// [SECTION] names and codes
+
 const char* KeyName(KeyCode code) {
     const auto it = std::lower_bound(std::begin(kNames), std::end(kNames), code,
                                      [](const Entry& e, KeyCode c) { return e.code < c; });
@@ -372,6 +384,9 @@ std::optional<KeyCode> KeyFromName(std::string_view name) {
     }
     return std::nullopt;
 }
+
+// =================================================================================================
+// [SECTION] lookups that ignore case
 
 namespace {
 
@@ -426,6 +441,9 @@ std::optional<KeyCode> KeyFromNameIgnoreCase(std::string_view name) {
     }
     return std::nullopt;
 }
+
+// =================================================================================================
+// [SECTION] enumerating the codes
 
 bool IsKeyCode(int32_t value) {
     return KeyName(static_cast<KeyCode>(value)) != nullptr;

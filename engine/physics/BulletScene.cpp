@@ -1,3 +1,10 @@
+// Index of this file:
+//   [SECTION] resolving objects
+//   [SECTION] pair rules and material combination
+//   [SECTION] query callbacks
+//   [SECTION] the scene
+//   [SECTION] queries
+
 #include "engine/physics/BulletScene.h"
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
@@ -21,7 +28,8 @@ namespace {
 constexpr int kFewLeftOut = 4;
 }  // namespace
 
-// --- resolving objects -------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] resolving objects
 
 ColliderProxy* ResolveProxy(const btCollisionObject* object, int childIndex) {
     switch (object->getUserIndex()) {
@@ -54,7 +62,8 @@ bool LayerFilter::Accepts(const ColliderProxy& proxy) const {
 
 namespace {
 
-// --- pair rules and material combination -------------------------------------------------------
+// =================================================================================================
+// [SECTION] pair rules and material combination
 
 const BodyProxy* OwnerBody(const btCollisionObject* o) {
     if (o->getUserIndex() == kTagBody) {
@@ -131,8 +140,9 @@ btScalar CombinedRestitution(const btCollisionObject* a, const btCollisionObject
                                    static_cast<PhysicMaterialCombine>(b->getUserIndex3()));
 }
 
-// --- query callbacks ---------------------------------------------------------------------------
-//
+// =================================================================================================
+// [SECTION] query callbacks
+
 // Each query runs the narrow phase itself, through BulletScene::Consider, on what its filter
 // accepts: asked by Bullet's broadphase whether an object needs collision, it tests the object
 // and answers no, so Bullet runs nothing more. The layer trees hand objects the same way.
@@ -421,7 +431,8 @@ private:
 
 }  // namespace
 
-// --- the scene ---------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] the scene
 
 BulletScene::BulletScene() {
     gCalculateCombinedFrictionCallback = &CombinedFriction;
@@ -520,7 +531,8 @@ void BulletScene::Step(float seconds) {
     }
 }
 
-// --- queries -----------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] queries
 
 bool BulletScene::Consider(const btCollisionObject& object, const ProxyFilter& filter,
                            NarrowPhase& narrow) const {

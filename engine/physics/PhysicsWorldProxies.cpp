@@ -1,3 +1,8 @@
+// Index of this file:
+//   [SECTION] placing colliders
+//   [SECTION] bodies
+//   [SECTION] following transforms
+
 // Where each collider sits in Bullet (its own object or a child of its body's compound), how
 // bodies are built from their colliders, and how code's changes to transforms reach Bullet.
 #include <algorithm>
@@ -106,7 +111,8 @@ public:
 
 }  // namespace
 
-// --- placing colliders ---------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] placing colliders
 
 PhysicsWorld::BodyProxy* PhysicsWorld::FindBodyFor(const Collider& collider) const {
     for (const Transform* t = &collider.GetTransform(); t; t = t->Parent()) {
@@ -223,7 +229,8 @@ void PhysicsWorld::TakeOut(ColliderProxy& proxy) {
     proxy.childIndex = -1;
 }
 
-// --- bodies --------------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] bodies
 
 void PhysicsWorld::RebuildBody(BodyProxy& b) {
     if (b.inScene) {
@@ -367,7 +374,8 @@ void PhysicsWorld::ApplyBodySettings(BodyProxy& b) {
     }
 }
 
-// --- following transforms ------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] following transforms
 
 void PhysicsWorld::SyncCollider(ColliderProxy& proxy) {
     ++m_counters.collidersSynced;

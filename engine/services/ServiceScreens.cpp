@@ -1,3 +1,10 @@
+// Index of this file:
+//   [SECTION] helpers
+//   [SECTION] building the screens
+//   [SECTION] advertisements
+//   [SECTION] leaderboards and achievements
+//   [SECTION] notices, buttons and registration
+
 #include "engine/services/ServiceScreens.h"
 
 #include <cmath>
@@ -19,6 +26,9 @@
 #include "engine/ui/Text.h"
 
 namespace engine {
+
+// =================================================================================================
+// [SECTION] helpers
 
 namespace {
 
@@ -85,6 +95,9 @@ GameObject* ServiceScreens::Panel(GameObject* parent, const char* name, float ax
     image->color = {r, g, b, a};
     return go;
 }
+
+// =================================================================================================
+// [SECTION] building the screens
 
 Text* ServiceScreens::Label(GameObject* parent, const char* name, int size, bool bold) {
     GameObject* go = GameObject::Create(name);
@@ -208,6 +221,9 @@ void ServiceScreens::Awake() {
     m_notice = notice;
 }
 
+// =================================================================================================
+// [SECTION] advertisements
+
 void ServiceScreens::LateUpdate() {
     ShowAds();
     ShowBoards();
@@ -270,6 +286,9 @@ void ServiceScreens::ShowAds() {
         m_cardClose->SetInteractable(true);
     }
 }
+
+// =================================================================================================
+// [SECTION] leaderboards and achievements
 
 std::string ServiceScreens::Described(const std::string& name, const char* what) {
     const std::string key = "gameServices." + name + "." + what;
@@ -377,6 +396,9 @@ void ServiceScreens::ShowBoards() {
                   entries);
     }
 }
+
+// =================================================================================================
+// [SECTION] notices, buttons and registration
 
 void ServiceScreens::ShowNotice() {
     const auto* share = Runtime::Current().GetModule<ClipboardShare>();

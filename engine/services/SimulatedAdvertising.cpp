@@ -1,3 +1,12 @@
+// Index of this file:
+//   [SECTION] helpers
+//   [SECTION] options and screen state
+//   [SECTION] the shared core and the service's thread
+//   [SECTION] banners
+//   [SECTION] interstitials
+//   [SECTION] rewarded videos
+//   [SECTION] the service
+
 #include "engine/services/SimulatedAdvertising.h"
 
 #include <algorithm>
@@ -14,6 +23,9 @@
 #include "engine/core/Runtime.h"
 
 namespace engine {
+
+// =================================================================================================
+// [SECTION] helpers
 
 namespace {
 
@@ -42,6 +54,9 @@ double ReadSetting(const ProjectSettings& settings, const char* key, double fall
 
 }  // namespace
 
+// =================================================================================================
+// [SECTION] options and screen state
+
 SimulatedAdsOptions SimulatedAdsOptions::FromSettings(const ProjectSettings& settings) {
     SimulatedAdsOptions o;
     o.initializeDelay =
@@ -63,6 +78,9 @@ bool AdScreenState::AnyBannerShown() const {
     return std::any_of(banners.begin(), banners.end(),
                        [](const Banner& b) { return b.loaded && b.visible; });
 }
+
+// =================================================================================================
+// [SECTION] the shared core and the service's thread
 
 // State shared by the main thread, the service's thread and the handles given to the game.
 struct SimulatedAdvertising::Core : std::enable_shared_from_this<Core> {
@@ -89,7 +107,7 @@ struct SimulatedAdvertising::Core : std::enable_shared_from_this<Core> {
 
     explicit Core(SimulatedAdsOptions o) : options(std::move(o)), random(options.seed) {}
 
-    // --- the service's thread --------------------------------------------------------------
+    // What runs on the service's thread.
 
     void Run() {
         std::unique_lock lock(mutex);
@@ -182,6 +200,9 @@ struct SimulatedAdvertising::Core : std::enable_shared_from_this<Core> {
     std::unique_ptr<Rewarded> rewarded;
 };
 
+// =================================================================================================
+// [SECTION] banners
+
 class SimulatedAdvertising::Core::Banner final : public BannerView {
 public:
     Banner(std::weak_ptr<Core> core, int id) : m_core(std::move(core)), m_id(id) {}
@@ -246,6 +267,9 @@ private:
     std::weak_ptr<Core> m_core;
     int m_id;
 };
+
+// =================================================================================================
+// [SECTION] interstitials
 
 class SimulatedAdvertising::Core::Interstitial final : public InterstitialAd {
 public:
@@ -322,6 +346,9 @@ private:
     std::weak_ptr<Core> m_core;
     int m_id;
 };
+
+// =================================================================================================
+// [SECTION] rewarded videos
 
 class SimulatedAdvertising::Core::Rewarded final : public RewardBasedVideoAd {
 public:
@@ -405,6 +432,9 @@ public:
 private:
     Core& m_core;
 };
+
+// =================================================================================================
+// [SECTION] the service
 
 SimulatedAdvertising::SimulatedAdvertising(SimulatedAdsOptions options)
     : m_core(std::make_shared<Core>(std::move(options))) {

@@ -1,3 +1,9 @@
+// Index of this file:
+//   [SECTION] the frame's update
+//   [SECTION] reading values
+//   [SECTION] setting sources and remote values
+//   [SECTION] copying, reset and names
+
 #include "game/input/AxisConfiguration.h"
 
 #include <algorithm>
@@ -49,6 +55,9 @@ bool IsDown(AxisConfiguration::ButtonState s) {
 }
 
 }  // namespace
+
+// =================================================================================================
+// [SECTION] the frame's update
 
 void AxisConfiguration::Initialize() {
     UpdateRawAxisName();
@@ -158,6 +167,9 @@ void AxisConfiguration::UpdateRawAxisName() {
     _lastAxis = axis;
     _lastJoystick = joystick;
 }
+
+// =================================================================================================
+// [SECTION] reading values
 
 bool AxisConfiguration::PositiveHeld() const {
     return Held(positive) || Held(altPositive);
@@ -290,6 +302,9 @@ bool AxisConfiguration::AnyKeyUp() const {
     return WentUp(positive) || WentUp(altPositive) || WentUp(negative) || WentUp(altNegative);
 }
 
+// =================================================================================================
+// [SECTION] setting sources and remote values
+
 void AxisConfiguration::SetMouseAxis(int mouseAxis) {
     if (type != InputType::MouseAxis) {
         return;
@@ -355,6 +370,9 @@ void AxisConfiguration::BeginPhysicsStep() {
     _stepPresses = _presses;
     _stepReleases = _releases;
 }
+
+// =================================================================================================
+// [SECTION] copying, reset and names
 
 void AxisConfiguration::Copy(const AxisConfiguration& source) {
     name = source.name;

@@ -1,3 +1,9 @@
+// Index of this file:
+//   [SECTION] life cycle
+//   [SECTION] state
+//   [SECTION] queries
+//   [SECTION] assignment and lookup
+
 #include "game/input/InputManager.h"
 
 #include "engine/core/GameObject.h"
@@ -31,7 +37,7 @@ bool ValidPlayer(PlayerID p) {
 
 }  // namespace
 
-// ================================================================================================
+// =================================================================================================
 // [SECTION] life cycle
 
 InputManager::InputManager() : _inputConfigurations(std::make_shared<ConfigurationList>()) {}
@@ -250,7 +256,7 @@ void InputManager::FixedUpdate() {
     }
 }
 
-// ================================================================================================
+// =================================================================================================
 // [SECTION] state
 
 InputManager* InputManager::Instance() {
@@ -295,7 +301,7 @@ InputManager::PlayerSlot& InputManager::Slot(PlayerID playerID) {
     return _players[static_cast<size_t>(playerID)];
 }
 
-// ================================================================================================
+// =================================================================================================
 // [SECTION] queries
 
 AxisConfiguration* InputManager::FindPlayerAxis(PlayerID playerID, std::string_view name) {
@@ -514,7 +520,7 @@ void InputManager::SetRemoteButtonValue(std::string_view inputConfigName,
                buttonName, inputConfigName));
 }
 
-// ================================================================================================
+// =================================================================================================
 // [SECTION] assignment and lookup
 
 void InputManager::Reinitialize() {

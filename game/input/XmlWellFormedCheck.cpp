@@ -1,3 +1,7 @@
+// Index of this file:
+//   [SECTION] characters
+//   [SECTION] structure
+
 // [SECTIONS] characters · structure (prolog, document type, elements, references)
 #include "game/input/XmlWellFormedCheck.h"
 
@@ -13,7 +17,8 @@ namespace {
 
 using Problem = XmlWellFormedCheck::Problem;
 
-// --- characters ---------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] characters
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -104,7 +109,8 @@ std::optional<Problem> CheckCharacters(std::string_view t) {
     return std::nullopt;
 }
 
-// --- structure ----------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] structure
 
 // One pass over the markup. Each step returns false after recording the first problem.
 class Scanner {

@@ -1,3 +1,11 @@
+// Index of this file:
+//   [SECTION] helpers and the windows' parts
+//   [SECTION] level start and the frame's checks
+//   [SECTION] completion and the continue offer
+//   [SECTION] window buttons
+//   [SECTION] weapon, fire and aim buttons
+//   [SECTION] scene changes and registration
+
 #include "game/level/Ui_Man.h"
 
 #include <algorithm>
@@ -37,6 +45,9 @@ bool Ui_Man::isaim = false;
 bool Ui_Man::istouch = true;
 int32_t Ui_Man::bb_count = 0;
 int32_t Ui_Man::tt_count = 0;
+
+// =================================================================================================
+// [SECTION] helpers and the windows' parts
 
 namespace {
 
@@ -119,6 +130,9 @@ std::string CountText(int32_t done, int32_t of) {
 }
 
 }  // namespace
+
+// =================================================================================================
+// [SECTION] level start and the frame's checks
 
 // Any of the six windows. The other lists of windows below leave some out on purpose; each says
 // why.
@@ -295,6 +309,9 @@ bool Ui_Man::CountdownReadsTimeUp() {
     return m_clock && m_clock->Countdown_Text && m_clock->Countdown_Text->GetText() == kTimeUp;
 }
 
+// =================================================================================================
+// [SECTION] completion and the continue offer
+
 engine::Routine Ui_Man::iswait_levelcomplate() {
     co_await engine::WaitForSeconds{kCheckDelay};
     if (l_c++ == 0) {
@@ -401,6 +418,9 @@ engine::Routine Ui_Man::is_showads() {
     co_await engine::WaitForSeconds{kBannerDelay};
     AdsCotroller::ShowAdsBanner();
 }
+
+// =================================================================================================
+// [SECTION] window buttons
 
 void Ui_Man::level_pause() {
     Tap();
@@ -537,6 +557,9 @@ void Ui_Man::No_internet_ok() {
     }
 }
 
+// =================================================================================================
+// [SECTION] weapon, fire and aim buttons
+
 void Ui_Man::gun_change() {
     if (!not_change || gun_list.empty()) {
         return;
@@ -589,6 +612,9 @@ void Ui_Man::p_enter() {
 void Ui_Man::p_exit() {
     istouch = true;
 }
+
+// =================================================================================================
+// [SECTION] scene changes and registration
 
 engine::Routine Ui_Man::waitforStart(int32_t sceneIndex) {
     return LoadSceneWithProgress(sceneIndex, loadingImg, loadingText, this);

@@ -1,3 +1,11 @@
+// Index of this file:
+//   [SECTION] start-up
+//   [SECTION] once per frame
+//   [SECTION] once per physics step
+//   [SECTION] sounds
+//   [SECTION] contacts and triggers
+//   [SECTION] registration
+
 #include "game/player/FPController.h"
 
 #include <algorithm>

@@ -1,3 +1,9 @@
+// Index of this file:
+//   [SECTION] start and collaborators
+//   [SECTION] the trigger
+//   [SECTION] the three attacks
+//   [SECTION] damage and targets
+
 #include "game/weapons/WeaponAttackSystem.h"
 
 #include <algorithm>
@@ -54,7 +60,8 @@ constexpr BottleColour kBottleColours[] = {
 
 }  // namespace
 
-// --- start and collaborators ------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] start and collaborators
 
 void WeaponAttackSystem::Start() {
     audioSource = GetComponent<engine::AudioSource>();
@@ -137,7 +144,8 @@ range::SoundManage* WeaponAttackSystem::Sounds() {
     return sounds;
 }
 
-// --- the trigger -----------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] the trigger
 
 void WeaponAttackSystem::Update() {
     AttackBehaviour();
@@ -213,7 +221,8 @@ void WeaponAttackSystem::AttackParticleEffect() {
     }
 }
 
-// --- the three attacks -----------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] the three attacks
 
 void WeaponAttackSystem::TiltMuzzle(float variance) {
     const float pitch = engine::Random::Range(-variance, variance);
@@ -299,7 +308,8 @@ void WeaponAttackSystem::OnDisable() {
     m_pendingThrows = 0;
 }
 
-// --- damage and targets ----------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] damage and targets
 
 void WeaponAttackSystem::CountTarget(range::Ui_Man* level, range::Coll_target& marker) {
     level->Total_target -= 1;
@@ -404,6 +414,8 @@ void WeaponAttackSystem::ShatterBottle(engine::GameObject& target, range::Coll_t
     }
     if (colour) {
         const std::string_view picked(colour);
+        // Red and green are written to the log, blue is not: the log lines are the game's own,
+        // and tests and tools read them as they are.
         if (picked == "Red" || picked == "Green") {
             engine::Log::Info(picked);
         }

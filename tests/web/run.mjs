@@ -6,6 +6,12 @@
 //
 // Cases: a first level played to the end with the progress kept over a reload; the game
 // without page storage; a browser without WebGL2; content that fails to download.
+
+// Index of this file:
+//   [SECTION] options and helpers
+//   [SECTION] the cases, one phone each
+//   [SECTION] the run
+
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -14,6 +20,9 @@ import {
   repository, serve, waitFor,
 } from './harness.mjs';
 import { Aimer, Thumb } from './thumb.mjs';
+
+// =================================================================================================
+// [SECTION] options and helpers
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -78,6 +87,9 @@ async function closeAdvertisements(page, thumb, seconds = 60) {
     await frames(page, 30);
   }
 }
+
+// =================================================================================================
+// [SECTION] the cases, one phone each
 
 const cases = {
   // Home, the level select, the briefing and level 1 played by touch to its end; level 2 is
@@ -435,6 +447,9 @@ const cases = {
     await page.close();
   },
 };
+
+// =================================================================================================
+// [SECTION] the run
 
 const server = await serve(site);
 const browser = await launchBrowser();

@@ -1,9 +1,12 @@
 // The OpenGL backend's frame.
-//   [Set-up]      shaders, the off-screen pictures
-//   [Instances]   per-object data of instanced draws
-//   [Scene]       the sun's shadow map; cameras: clear, sky, opaque, transparent, particles
-//   [Interface]   canvases and the immediate-mode overlay
-//   [Output]      copy to the window, read back, PNG
+
+// Index of this file:
+//   [SECTION] set-up: shaders, the off-screen pictures
+//   [SECTION] instances: per-object data of instanced draws
+//   [SECTION] scene: the sun's shadow map; cameras: clear, sky, opaque, transparent, particles
+//   [SECTION] interface: canvases and the immediate-mode overlay
+//   [SECTION] output: copy to the window, read back, PNG
+
 #include "engine/render/gl/GlRenderer.h"
 
 #include <stb_image_write.h>
@@ -59,7 +62,8 @@ void SetColor3(int location, Color c) {
 
 }  // namespace
 
-// [Set-up] -------------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] set-up: shaders, the off-screen pictures
 
 GlRenderer::GlRenderer(World& world, int samples)
     : m_world(world),
@@ -171,7 +175,8 @@ void GlRenderer::EnsureTarget(int width, int height, int sceneWidth, int sceneHe
                               m_resolveColor);
 }
 
-// [Instances] ----------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] instances: per-object data of instanced draws
 
 void GlRenderer::UploadInstances(const std::vector<const DrawItem*>& order) {
     m_instanceData.resize(order.size() * kInstanceFloats);
@@ -206,7 +211,8 @@ void GlRenderer::BindInstances(size_t first) {
     }
 }
 
-// [Scene] --------------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] scene: the sun's shadow map; cameras: clear, sky, opaque, transparent, particles
 
 void GlRenderer::OnRender() {
     if (!Ok()) {
@@ -551,7 +557,8 @@ void GlRenderer::DrawParticles(const ParticleDrawData& particles, const CameraFr
     ++m_drawCalls;
 }
 
-// [Interface] ----------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] interface: canvases and the immediate-mode overlay
 
 void GlRenderer::OnOverlayEnd() {
     if (!Ok() || !m_fbo) {
@@ -564,7 +571,8 @@ void GlRenderer::OnOverlayEnd() {
     }
 }
 
-// [Output] -------------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] output: copy to the window, read back, PNG
 
 void GlRenderer::OnFrameEnd() {
     if (!Ok() || !m_fbo) {

@@ -1,3 +1,12 @@
+// Index of this file:
+//   [SECTION] Round trips through the file
+//   [SECTION] Reading, types, deleting
+//   [SECTION] Flush writes only what changed
+//   [SECTION] Damaged files
+//   [SECTION] Atomic replacement
+//   [SECTION] Two games on one data folder
+//   [SECTION] Prefs: the current runtime's store
+
 #include "engine/core/KeyValueStore.h"
 
 #include <gtest/gtest.h>
@@ -77,8 +86,8 @@ protected:
     CaptureLogSink log;
 };
 
-// ---------------------------------------------------------------------------------------------
-// Round trips through the file
+// =================================================================================================
+// [SECTION] Round trips through the file
 
 TEST_F(KeyValueStoreTest, IntsRoundTripThroughTheFile) {
     const std::vector<int> values = {0, 1, -1, 42, 1 << 30, 16777217, INT_MAX, INT_MIN};
@@ -202,8 +211,8 @@ TEST_F(KeyValueStoreTest, MissingFoldersAreCreatedOnFlush) {
     EXPECT_EQ(KeyValueStore(nested).GetInt("score"), 4);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Reading, types, deleting
+// =================================================================================================
+// [SECTION] Reading, types, deleting
 
 TEST_F(KeyValueStoreTest, AbsentKeyReadsTheDefault) {
     KeyValueStore store(file);
@@ -283,8 +292,8 @@ TEST_F(KeyValueStoreTest, DeleteKeyRemovesOnlyThatKeyAndDeleteAllRemovesEverythi
     EXPECT_FALSE(reopened.HasKey("c"));
 }
 
-// ---------------------------------------------------------------------------------------------
-// Flush writes only what changed
+// =================================================================================================
+// [SECTION] Flush writes only what changed
 
 struct ChangeCase {
     const char* name;
@@ -365,8 +374,8 @@ TEST_F(KeyValueStoreTest, FlushWithoutChangesCreatesNoFile) {
     EXPECT_FALSE(fs::exists(file));
 }
 
-// ---------------------------------------------------------------------------------------------
-// Damaged files
+// =================================================================================================
+// [SECTION] Damaged files
 
 struct DamagedCase {
     const char* name;
@@ -585,8 +594,8 @@ TEST_F(KeyValueStoreTest, ValuesTooLargeToBeReadBackAreNotWritten) {
     EXPECT_EQ(KeyValueStore(file).GetString("pad"), "small");
 }
 
-// ---------------------------------------------------------------------------------------------
-// Atomic replacement
+// =================================================================================================
+// [SECTION] Atomic replacement
 
 TEST_F(KeyValueStoreTest, CrashBeforeTheRenameKeepsTheOldFile) {
     {
@@ -684,9 +693,10 @@ TEST_F(KeyValueStoreTest, UnwritableFolderFailsWithAnErrorAndKeepsTheValues) {
     EXPECT_EQ(reopened.GetString("name"), "kept");
 }
 
-// ---------------------------------------------------------------------------------------------
-// Two games on one data folder (a second store on the same file stands for the second game)
+// =================================================================================================
+// [SECTION] Two games on one data folder
 
+// A second store on the same file stands for the second game.
 TEST_F(KeyValueStoreTest, ASecondGameOnTheSameFileIsToldItIsInUseAndNeverOverwritesIt) {
     {
         KeyValueStore earlier(file);
@@ -748,8 +758,8 @@ TEST_F(KeyValueStoreTest, TemporaryFilesOfEveryNameAreDroppedAtStartButNotUnderA
     EXPECT_EQ(log.CountOf(LogLevel::Warning), 0);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Prefs: the current runtime's store
+// =================================================================================================
+// [SECTION] Prefs: the current runtime's store
 
 testing::HarnessOptions OptionsOn(const fs::path& dataDir) {
     testing::HarnessOptions options;

@@ -1,3 +1,10 @@
+// Index of this file:
+//   [SECTION] fixture
+//   [SECTION] Euler angles, axes and products
+//   [SECTION] look and from-to rotations
+//   [SECTION] interpolation and stepping
+//   [SECTION] angles and normalising
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +18,9 @@ namespace {
 
 using testing::Near;
 using testing::SameRotation;
+
+// =================================================================================================
+// [SECTION] fixture
 
 // Random unit vectors and rotations from a fixed seed.
 class RandomRotations : public ::testing::Test {
@@ -31,6 +41,9 @@ protected:
 
     std::mt19937 m_rng{20240611u};
 };
+
+// =================================================================================================
+// [SECTION] Euler angles, axes and products
 
 TEST(Quaternion, EulerFollowsTheUnityAxisConventions) {
     // euler angles, input vector, expected output
@@ -172,6 +185,9 @@ TEST_F(RandomRotations, EulerAnglesRoundTripsAnyRotation) {
     }
 }
 
+// =================================================================================================
+// [SECTION] look and from-to rotations
+
 TEST(Quaternion, LookRotationFacesTheGivenDirection) {
     // forward, up, expected rotation
     const struct {
@@ -256,6 +272,9 @@ TEST(Quaternion, FromToRotationTurnsOneDirectionOntoAnother) {
     EXPECT_EQ(Quaternion::FromToRotation(Vector3::Up(), Vector3::Zero()), Quaternion::Identity());
 }
 
+// =================================================================================================
+// [SECTION] interpolation and stepping
+
 TEST(Quaternion, SlerpMovesAtConstantAngularSpeedAndClampsT) {
     const Quaternion a = Quaternion::Identity();
     const Quaternion b = Quaternion::AngleAxis(90, Vector3::Up());
@@ -336,6 +355,9 @@ TEST(Quaternion, RotateTowardsStepsByMaxDegreesAndNeverOvershoots) {
     }
     EXPECT_TRUE(SameRotation(current, target));
 }
+
+// =================================================================================================
+// [SECTION] angles and normalising
 
 TEST(Quaternion, AngleBetweenRotations) {
     const Quaternion a = Quaternion::Euler(0, 30, 0);

@@ -1,4 +1,11 @@
 // The axis record on its own: stepped by hand after each frame of scripted device input.
+
+// Index of this file:
+//   [SECTION] fixture
+//   [SECTION] digital and analog axes
+//   [SECTION] buttons, keys and the mouse
+//   [SECTION] remote values, names and copies
+
 #include <gtest/gtest.h>
 
 #include "InputTestSupport.h"
@@ -8,6 +15,9 @@ namespace Korvex::testing {
 namespace {
 
 using engine::LogLevel;
+
+// =================================================================================================
+// [SECTION] fixture
 
 class AxisTest : public ::testing::Test {
 protected:
@@ -27,6 +37,9 @@ protected:
 
     InputHarness h;
 };
+
+// =================================================================================================
+// [SECTION] digital and analog axes
 
 TEST_F(AxisTest, DigitalAxisMovesWithSensitivityAndGravityAndSnap) {
     enum Held { None, Pos, Neg, Both };
@@ -214,6 +227,9 @@ TEST_F(AxisTest, AnalogButtonNeedsFullDeflectionAndJustStatesLastOneUpdate) {
     }
 }
 
+// =================================================================================================
+// [SECTION] buttons, keys and the mouse
+
 TEST_F(AxisTest, ButtonsReadTheirTwoPositiveKeysOnly) {
     AxisConfiguration jump("Jump");
     jump.positive = KeyCode::Space;
@@ -302,6 +318,9 @@ TEST_F(AxisTest, MouseAxesScaleByTheirSensitivityWithoutClamping) {
     EXPECT_FLOAT_EQ(look.GetAxis(), 0.0f) << "movement belongs to one frame";
     EXPECT_FALSE(look.AnyInput());
 }
+
+// =================================================================================================
+// [SECTION] remote values, names and copies
 
 TEST_F(AxisTest, RemoteAxesAndButtonsKeepWhatWasPushed) {
     AxisConfiguration stick("Horizontal");

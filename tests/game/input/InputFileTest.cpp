@@ -1,5 +1,13 @@
 // The XML mapping file: its exact form, round trips (also under a comma-decimal locale), what
 // missing or broken elements read as, and failures that leave the manager as it was.
+
+// Index of this file:
+//   [SECTION] helpers
+//   [SECTION] the document's form and round trips
+//   [SECTION] missing, broken and unusual documents
+//   [SECTION] the manager's load and save
+//   [SECTION] the shipped configurations
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -22,6 +30,9 @@ namespace {
 
 using engine::LogLevel;
 namespace fs = std::filesystem;
+
+// =================================================================================================
+// [SECTION] helpers
 
 std::string SaveToText(const SaveLoadParameters& p) {
     std::string text;
@@ -98,6 +109,9 @@ SaveLoadParameters Varied() {
     p.playerThreeDefault = "Keys & <Mouse>";
     return p;
 }
+
+// =================================================================================================
+// [SECTION] the document's form and round trips
 
 TEST(InputFile, TheDocumentHasItsExactForm) {
     SaveLoadParameters p;
@@ -183,6 +197,9 @@ TEST(InputFile, NumbersDoNotFollowACommaDecimalLocale) {
     EXPECT_FLOAT_EQ(spaced.value.inputConfigurations->at(0)->axes[0]->deadZone, 0.0f)
         << "a comma is no decimal separator here";
 }
+
+// =================================================================================================
+// [SECTION] missing, broken and unusual documents
 
 TEST(InputFile, MissingOrUnparsableElementsReadAsTheirDefaults) {
     struct Case {
@@ -407,6 +424,9 @@ TEST(InputFile, LoadSelectiveReadsOneConfigurationByItsExactName) {
     EXPECT_FALSE(loader.LoadSelective("Broken")) << "the one asked for must be sound";
     EXPECT_FALSE(loader.Load());
 }
+
+// =================================================================================================
+// [SECTION] the manager's load and save
 
 class ManagerFileTest : public ::testing::Test {
 protected:
@@ -679,6 +699,9 @@ TEST_F(ManagerFileTest, AbsentLoadersAndSaversAndUnwritableFiles) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
     EXPECT_TRUE(InputManager::Save(dir / "no" / "such" / "folder.xml").has_value());
 }
+
+// =================================================================================================
+// [SECTION] the shipped configurations
 
 TEST(ShippedConfigurations, ProvideEveryNameTheGameAsksFor) {
     engine::testing::HarnessOptions options;

@@ -1,4 +1,10 @@
 // Scanning for rebinding: what each scan kind finds, how scans end, and the callback's say.
+
+// Index of this file:
+//   [SECTION] fixture
+//   [SECTION] what a scan finds
+//   [SECTION] how scans end and call back
+
 #include <gtest/gtest.h>
 
 #include "InputTestSupport.h"
@@ -10,6 +16,9 @@ namespace Korvex::testing {
 namespace {
 
 using engine::LogLevel;
+
+// =================================================================================================
+// [SECTION] fixture
 
 class ScanTest : public ::testing::Test {
 protected:
@@ -41,6 +50,9 @@ protected:
     // callback, which still writes to `offered` and asks `answer`.
     InputHarness h;
 };
+
+// =================================================================================================
+// [SECTION] what a scan finds
 
 TEST_F(ScanTest, EachKindFindsItsInputAndFillsOnlyItsFields) {
     struct Case {
@@ -214,6 +226,9 @@ TEST_F(ScanTest, NearMissesAreNotFound) {
         h.Frame();
     }
 }
+
+// =================================================================================================
+// [SECTION] how scans end and call back
 
 TEST_F(ScanTest, ATimeoutOfZeroEndsOnTheFirstFrameWithNothing) {
     std::vector<InputKey> keys;

@@ -1,3 +1,8 @@
+// Index of this file:
+//   [SECTION] fixture
+//   [SECTION] scenery, glass, the interface and particles
+//   [SECTION] shadows, render scale, instancing and effects
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,6 +33,9 @@
 
 namespace engine::testing {
 namespace {
+
+// =================================================================================================
+// [SECTION] fixture
 
 struct Rgb {
     int r, g, b;
@@ -94,6 +102,9 @@ protected:
     std::vector<uint8_t> pixels;
     int width = 0, height = 0;
 };
+
+// =================================================================================================
+// [SECTION] scenery, glass, the interface and particles
 
 TEST_F(GlScene, SkyGradientLitMeshAndBackgroundColour) {
     MakeCamera();
@@ -248,6 +259,9 @@ TEST_F(GlScene, ParticlesAreCameraFacingSquares) {
     Render();
     EXPECT_GT(Pixel(160, 90).r, 200);
 }
+
+// =================================================================================================
+// [SECTION] shadows, render scale, instancing and effects
 
 // A floating cube over a white floor, the sun straight overhead, the camera looking down at both.
 struct ShadowScene {

@@ -1,3 +1,14 @@
+// Index of this file:
+//   [SECTION] running and walking
+//   [SECTION] jumping
+//   [SECTION] footsteps after a landing
+//   [SECTION] looking
+//   [SECTION] leaning
+//   [SECTION] slopes
+//   [SECTION] crouching
+//   [SECTION] a start-up that stops
+//   [SECTION] pushing
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,7 +35,8 @@ float HorizontalSpeed(FpWorld& w) {
     return std::sqrt(v.x * v.x + v.z * v.z);
 }
 
-// --- running and walking -------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] running and walking
 
 struct SpeedCase {
     const char* what;
@@ -73,7 +85,8 @@ TEST_P(RunFallback, RunningNeedsAPureForwardUprightUnaimedInput) {
     }
 }
 
-// --- jumping -------------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] jumping
 
 TEST(FPControllerJump, APressInTheAirIsTakenAtTheFirstGroundedStep) {
     FpWorld w;
@@ -204,7 +217,8 @@ TEST(FPControllerJump, RunningDuringTheLandingDipPutsTheEyeBack) {
     EXPECT_NEAR(w.Eye().LocalPosition().y, eyeHeight, 1e-4f);
 }
 
-// --- footsteps after a landing -------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] footsteps after a landing
 
 TEST(FPControllerFootsteps, NoFootstepWithinHalfAStepAfterLanding) {
     FpWorld w;
@@ -249,7 +263,8 @@ TEST(FPControllerFootsteps, WalkingSoundsAStepEveryStepInterval) {
     }
 }
 
-// --- looking -------------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] looking
 
 enum class Pointer { MovingTouch, StillTouch, NoTouch, MouseDrag, MouseMoveOnly };
 
@@ -334,7 +349,8 @@ TEST_P(LookGate, TheViewTurnsOnlyOnAFreeDrag) {
     }
 }
 
-// --- leaning -------------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] leaning
 
 struct TiltCase {
     const char* what;
@@ -391,7 +407,8 @@ TEST_P(Tilt, ReleaseResetsTheCameraTargetToRestBuiltFromItsComponents) {
     EXPECT_NEAR(w.Eye().LocalPosition().x, 0.0f, 0.01f);
 }
 
-// --- slopes --------------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] slopes
 
 // The walk is laid along the ground under the body: up a 20 degree ramp the body covers the
 // walking speed along the slope, so less of it across the ground than on the flat.
@@ -413,7 +430,8 @@ TEST(FPControllerSlope, WalkingUpARampKeepsTheWalkingSpeedAlongTheSlope) {
     EXPECT_NEAR((to.y - from.y) / 0.5f, 1.368f, 0.1f);
 }
 
-// --- crouching -----------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] crouching
 
 TEST(FPControllerCrouch, TheCapsuleFootStaysWhereItWas) {
     FpWorld w;
@@ -512,7 +530,8 @@ TEST(FPControllerCrouch, StandingUpWaitsForRoomAboveTheBody) {
     EXPECT_FALSE(w.Controller().FPCrouch().IsCrouch());
 }
 
-// --- a start-up that stops -----------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] a start-up that stops
 
 struct InertCase {
     const char* what;
@@ -542,8 +561,8 @@ TEST_P(InertStartUp, TheKickSetupErrorLeavesTheControllerInert) {
     EXPECT_EQ(w.Player().GetTransform().Position(), start);
 }
 
-// --- pushing
-// ---------------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] pushing
 
 TEST(FPControllerPush, WalkingIntoALooseBodyPushesIt) {
     FpWorld w;

@@ -1,3 +1,8 @@
+// Index of this file:
+//   [SECTION] helpers and the player template
+//   [SECTION] the level's player
+//   [SECTION] the sandbox's player
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,6 +43,9 @@ using engine::GameObject;
 using engine::KeyCode;
 using engine::Vector3;
 
+// =================================================================================================
+// [SECTION] helpers and the player template
+
 engine::testing::HarnessOptions Shipped() {
     RegisterFirstPersonTypes(engine::TypeRegistry::Get());
     range::Ui_Man::isfire = false;
@@ -71,6 +79,9 @@ TEST(ShippedPlayerTest, ThePlayerTemplateAndTheSandboxLoadCleanly) {
     }
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
+
+// =================================================================================================
+// [SECTION] the level's player
 
 // The level scene: the player at the firing line turns the view by touch drags once the
 // briefing is gone, not while the finger is on the fire button.
@@ -202,6 +213,9 @@ TEST_F(LevelPlayer, TheHealthBarsHandleFillsTheHealthsShareOfTheBar) {
         EXPECT_NEAR(h.width, t.width * share, 0.5f) << hp;
     }
 }
+
+// =================================================================================================
+// [SECTION] the sandbox's player
 
 // The sandbox: a keyboard-and-mouse player with the pointer locked.
 class SandboxPlayer : public ::testing::Test {

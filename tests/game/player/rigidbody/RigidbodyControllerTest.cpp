@@ -1,3 +1,10 @@
+// Index of this file:
+//   [SECTION] records
+//   [SECTION] moving
+//   [SECTION] jumping
+//   [SECTION] looking
+//   [SECTION] faults
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,7 +40,8 @@ float AngleDiff(float a, float b) {
     return std::remainder(a - b, 360.0f);
 }
 
-// --- records -----------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] records
 
 TEST(RigidbodyControllerRecords, CreatedWithTheirDefaults) {
     RbWorld world("");
@@ -135,7 +143,8 @@ TEST(RigidbodyControllerRecords, NoInputKeepsTheLastTargetAndRunning) {
     EXPECT_EQ(m.CurrentTargetSpeed, 16.0f);
 }
 
-// --- moving ------------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] moving
 
 TEST(RigidbodyControllerMove, PushStopsOnceTheSquaredSpeedReachesTheTarget) {
     // run key | target speed
@@ -255,7 +264,8 @@ TEST(RigidbodyControllerMove, GroundNormalAndPushFollowTheSlope) {
     }
 }
 
-// --- jumping -----------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] jumping
 
 TEST(RigidbodyControllerJump, ZeroesTheVerticalVelocityAndPushesUp) {
     RbWorld world;
@@ -359,7 +369,8 @@ TEST(RigidbodyControllerJump, StickToGroundOnlyOnTheFirstStepOffTheGround) {
     }
 }
 
-// --- looking -----------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] looking
 
 TEST(RigidbodyControllerLook, NoTurnAtTimeScaleZero) {
     // time scale | the view turns
@@ -418,7 +429,8 @@ TEST(RigidbodyControllerLook, MomentumTurnsWithTheViewWhenGroundedOrWithAirContr
     }
 }
 
-// --- faults ------------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] faults
 
 TEST(RigidbodyControllerFaults, MissingCapsuleAndCameraLeaveItInertWithAnError) {
     RbWorld world("Templates/PlayerNoCapsule");
