@@ -17,8 +17,8 @@
 #include "game/player/PlayerTypes.h"
 #include "game/player/RigidbodyControllerTypes.h"
 #include "game/util/AudioHandler.h"
-#include "game/util/menu/CanvasManagerTypes.h"
-#include "game/util/menu/MenuTypes.h"
+#include "game/menu/CanvasManagerTypes.h"
+#include "game/menu/MenuTypes.h"
 #include "game/weapons/HudTypes.h"
 #include "game/weapons/WeaponTypesRegistration.h"
 

@@ -1,4 +1,4 @@
-#include "game/util/menu/MenuManager.h"
+#include "game/menu/MenuManager.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/DecimalText.h"

@@ -10,8 +10,8 @@
 #include "engine/core/ValueTypes.h"
 #include "game/player/FPController.h"
 #include "game/player/PlayerHealth.h"
-#include "game/util/menu/CanvasManager.h"
-#include "game/util/menu/CanvasManagerTypes.h"
+#include "game/menu/CanvasManager.h"
+#include "game/menu/CanvasManagerTypes.h"
 #include "support/GameHarness.h"
 
 namespace Korvex {

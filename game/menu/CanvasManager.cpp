@@ -1,4 +1,4 @@
-#include "game/util/menu/CanvasManager.h"
+#include "game/menu/CanvasManager.h"
 
 #include "engine/core/TypeRegistry.h"
 

@@ -1,8 +1,8 @@
-#include "game/util/menu/MenuTypes.h"
+#include "game/menu/MenuTypes.h"
 
 #include "engine/core/TypeRegistry.h"
 #include "game/level/DecorTypes.h"
-#include "game/util/menu/MenuManager.h"
+#include "game/menu/MenuManager.h"
 
 namespace Korvex {
 

@@ -10,8 +10,8 @@
 #include "engine/picking/PointerPicking.h"
 #include "game/level/DecorTypes.h"
 #include "game/player/PlayerTypes.h"
-#include "game/util/menu/MenuManager.h"
-#include "game/util/menu/MenuTypes.h"
+#include "game/menu/MenuManager.h"
+#include "game/menu/MenuTypes.h"
 #include "support/GameHarness.h"
 
 namespace Korvex {

@@ -13,8 +13,8 @@
 #include "engine/device/DeviceInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiTypes.h"
-#include "game/util/menu/MenuManager.h"
-#include "game/util/menu/MenuTypes.h"
+#include "game/menu/MenuManager.h"
+#include "game/menu/MenuTypes.h"
 #include "support/SceneHarness.h"
 
 namespace Korvex {

@@ -1,7 +1,7 @@
-#include "game/util/menu/CanvasManagerTypes.h"
+#include "game/menu/CanvasManagerTypes.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "game/util/menu/CanvasManager.h"
+#include "game/menu/CanvasManager.h"
 
 namespace Korvex {
 
