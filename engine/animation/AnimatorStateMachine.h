@@ -45,9 +45,9 @@ public:
     int NextState() const { return m_next.state; }
     float TransitionProgress() const;
 
-    // The clips to pose with, after the last step.
+    // The clips to pose with, after the last step; valid until the next step, play or reset.
     const std::vector<Sample>& Samples() const { return m_samples; }
-    // Root motion of the last step, in the object's own frame.
+    // Root motion of the last step, in the object's own frame; valid until the next step.
     const RootMotion& StepRootMotion() const { return m_root; }
 
 private:

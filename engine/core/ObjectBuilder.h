@@ -41,6 +41,8 @@ public:
     // Second pass over everything built so far.
     void ReadFields();
 
+    // The top-level objects built so far; the list is valid until the next BuildTop, the
+    // objects as long as the store that holds them.
     const std::vector<GameObject*>& Tops() const { return m_tops; }
     size_t ObjectsBuilt() const { return m_objectsBuilt; }
     GameObject* Resolve(std::string_view path, std::string& error) const;

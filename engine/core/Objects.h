@@ -12,7 +12,9 @@
 
 namespace engine {
 
-// Scene-object operations on the current runtime's world.
+// Scene-object operations on the current runtime's world. The pointers they hand out are valid
+// until the object is destroyed, which is the end of a frame at the earliest (or a scene
+// change): within one callback they may be used freely; to keep one longer, hold a Ref.
 
 // A copy of `original` (a template's root or a live object) named "<name>(Clone)". Without a
 // parent it takes the original's world pose; under a parent it keeps the original's local

@@ -11,6 +11,8 @@ namespace engine {
 // the world by Instantiate.
 class Prefab final : public Asset {
 public:
+    // The template's objects never run and live as long as the template: hold the
+    // shared_ptr to the Prefab while using them.
     ObjectStore& Store() { return m_store; }
     GameObject* Root() const { return m_root; }
     void SetRoot(GameObject* root) { m_root = root; }

@@ -23,6 +23,7 @@ public:
     std::vector<std::string> scenes;
     std::map<std::string, std::string, std::less<>> values;
 
+    // Valid until AddTag.
     const std::vector<std::string>& Tags() const { return m_tags; }
     bool HasTag(std::string_view tag) const;
     void AddTag(std::string tag);

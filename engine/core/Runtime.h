@@ -64,6 +64,7 @@ public:
 
     void Tick();
 
+    // The runtime's parts; each reference is valid as long as the runtime.
     World& GetWorld() { return *m_world; }
     TimeState& GetTime() { return m_time; }
     const TimeState& GetTime() const { return m_time; }

@@ -28,6 +28,7 @@ public:
     bool Failed() const { return m_failed; }
     // 0 to 1 of the work.
     float Fraction() const;
+    // Valid until the next Step or RunToEnd, which may add to them.
     const std::vector<ContentError>& Errors() const { return m_errors; }
     std::shared_ptr<SceneAsset> Result() const { return m_failed ? nullptr : m_scene; }
 

@@ -63,6 +63,8 @@ public:
     // The pending-load step of the frame.
     void ProcessPending();
 
+    // Valid until the next scene change (the end of a frame with a pending load); copy it to
+    // keep it across one.
     const SceneInfo& Active() const { return m_active; }
     int SceneCount() const;
     SceneInfo InfoOf(int buildIndex) const;

@@ -87,7 +87,8 @@ public:
     float GetAxisRaw(std::string_view name) const { return GetAxis(name); }
 
     int TouchCount() const { return static_cast<int>(m_touches.size()); }
-    // A touch of this frame by index; a neutral touch for an index out of range.
+    // A touch of this frame by index; a neutral touch for an index out of range. Both
+    // references are valid until the next frame starts or the next touch is fed in.
     const Touch& GetTouch(int index) const;
     const std::vector<Touch>& Touches() const { return m_touches; }
     bool TouchSupported() const { return m_touchSupported; }
@@ -100,7 +101,8 @@ public:
     float CompassHeading() const { return m_compass.magneticHeading; }
     const Gyroscope& Gyro() const { return m_gyro; }
     const Compass& GetCompass() const { return m_compass; }
-    // Accelerometer readings reported for this frame, oldest first.
+    // Accelerometer readings reported for this frame, oldest first; valid until the next frame
+    // starts.
     const std::vector<AccelerationEvent>& AccelerationEvents() const { return m_accelEvents; }
     int AccelerationEventCount() const { return static_cast<int>(m_accelEvents.size()); }
     // A neutral reading for an index out of range.
@@ -110,7 +112,8 @@ public:
     bool CompensateSensors() const { return m_compensateSensors; }
     void SetCompensateSensors(bool compensate) { m_compensateSensors = compensate; }
 
-    // Text typed during this frame (UTF-8).
+    // Text typed during this frame (UTF-8), and the text being composed; valid until the next
+    // frame starts or more text is fed in.
     const std::string& InputString() const { return m_text; }
     const std::string& CompositionString() const { return m_composition; }
     Vector2 CompositionCursorPos() const { return m_compositionCursor; }

@@ -12,8 +12,8 @@
 
 namespace engine {
 
-// The written name of a code ("W", "LeftShift", "Joystick2Button7"); null for a value that is
-// no key code.
+// The written name of a code ("W", "LeftShift", "Joystick2Button7"), valid for the whole run;
+// null for a value that is no key code.
 const char* KeyName(KeyCode code);
 // The code of a written name or of one of its aliases ("LeftApple" for LeftCommand); names are
 // matched exactly.

@@ -155,6 +155,7 @@ public:
     int ParticleCount() const { return static_cast<int>(m_particles.size()); }
     // Seconds into the current cycle.
     float CycleTime() const { return static_cast<float>(m_time); }
+    // Valid until the system next steps, emits, plays or clears.
     const std::vector<Particle>& Particles() const { return m_particles; }
 
     // World-space quads of the live particles, appended to `out`.

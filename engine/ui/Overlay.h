@@ -51,7 +51,8 @@ public:
 
     void OnOverlayBegin() override;
 
-    // Commands of the current frame (or, between frames, of the last one), in call order.
+    // Commands of the current frame (or, between frames, of the last one), in call order; valid
+    // until the next overlay pass begins. FindText's command likewise.
     const std::vector<OverlayCommand>& Commands() const { return m_commands; }
     // The first label whose text contains `text`, or null.
     const OverlayCommand* FindText(std::string_view text) const;

@@ -21,6 +21,7 @@ public:
     Color outlineColor{0.0f, 0.0f, 0.0f, 0.85f};
     float outlineWidth = 0.0f;
 
+    // Valid until the next SetText; copy it to keep it.
     const std::string& GetText() const { return m_text; }
     void SetText(std::string text);
     // Null: the built-in sans-serif font.

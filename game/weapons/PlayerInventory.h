@@ -51,6 +51,7 @@ public:
     virtual engine::Routine OnElementDrop(std::shared_ptr<Weapon> weapon);
     virtual engine::Routine OnSelectWeapon(std::shared_ptr<Weapon> weapon);
     virtual engine::Routine DeactivateActiveWeaponHandler();
+    // Valid as long as the inventory; an element reference until a group is added or removed.
     std::vector<InventoryGroup>& GetGroups() { return inventoryGroups; }
     // Whether a compartment holds a weapon with this id (a weapon is carried once at most).
     bool Carries(const std::string& id) const;

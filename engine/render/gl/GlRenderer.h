@@ -58,6 +58,7 @@ public:
     // Writes the last frame as a PNG; false with `error` set when it cannot.
     bool SavePng(const std::filesystem::path& file, std::string& error) const;
 
+    // What the last frame drew; valid until the next frame is rendered.
     const DrawList& LastFrame() const { return m_list; }
     uint64_t FramesRendered() const { return m_frames; }
     // Draw calls of the last frame: shadow pass, sky, meshes, particles and canvases.
