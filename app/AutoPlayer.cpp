@@ -99,7 +99,9 @@ constexpr double kShotSeconds = 0.2;
 constexpr float kLeadSeconds = 2.0f / 60.0f;
 
 constexpr int kLookFinger = 0;
-// Most pixels the look finger moves in one frame, so the view never jumps past a target.
+// Most pixels the look finger moves in one frame, so the view never jumps past a target. The
+// drag is counted in frames on purpose, unlike the waits: each step reads where the view came to
+// and corrects from there, so it settles at any frame rate.
 constexpr float kMaxDragPixels = 60.0f;
 constexpr int kShotsPerTarget = 3;
 // Times the line of fire may meet something else first before another target is chosen.
