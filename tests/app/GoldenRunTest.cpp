@@ -32,8 +32,8 @@ TEST(GoldenRun, AFixedAutoplayRunEndsInThePinnedState) {
 }
 
 TEST(GoldenRun, ThePinnedCalendarAloneDecidesTheStoredTime) {
-    // Two runs of the same session a day apart on the pinned calendar's clock differ; two on
-    // the same start agree, whatever the machine's own date.
+    // The same run started on the same calendar ends in the same state whatever the machine's
+    // own date; started a day later it stores another advertisement time.
     TempDir data;
     const auto stateOn = [&data](const std::string& calendar, const std::string& folder) {
         return State(Launch("--headless --autoplay --levels 1 --seed 1 --calendar " + calendar +
