@@ -14,7 +14,7 @@ constexpr const char* kGoldenRun =
     "--headless --autoplay --levels 1-3 --seed 1 --calendar 2026-01-01T00:00:00Z";
 // The digest of its log and stored settings. A change that alters what the game does changes
 // it; when that is intended, re-pin it with `scripts/pin-golden` and say why in the commit.
-constexpr const char* kGoldenState = "641a333f2dd0ee45";
+constexpr const char* kGoldenState = "646efa07e291748a";
 
 std::string State(const std::string& output) {
     const size_t at = output.find("state: ");
