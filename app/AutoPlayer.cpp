@@ -72,6 +72,9 @@ constexpr const char* kAim = "Canvas/HUD/Aim";
 constexpr const char* kSwitch = "Canvas/HUD/Switch";
 constexpr const char* kReload = "Canvas/HUD/Reload";
 constexpr const char* kAdClose = "Service Screens/Card/Close";
+// Shown in place of play when the level's content cannot be built.
+constexpr const char* kLoadError = "LevelLoadError";
+constexpr const char* kLoadErrorHome = "LevelLoadError/Backdrop/Panel/Home";
 constexpr const char* kFarWeapon = "Sniper";
 constexpr const char* kNearWeapon = "Pistol";
 }  // namespace screen
@@ -227,6 +230,10 @@ bool AutoPlayer::BeforeFrame() {
         m_waitSeconds -= frame;
         return !Done();
     }
+    if ((m_phase == Phase::Loading || m_phase == Phase::Briefing || m_phase == Phase::Play) &&
+        LeftUnplayable()) {
+        return !Done();
+    }
     switch (m_phase) {
         case Phase::Home:
             Home();
@@ -336,6 +343,25 @@ void AutoPlayer::EndLevel(const char* result) {
                          m_runtime.GetTime().gameTime - m_levelStart, m_continues, m_misses});
     m_phase = Phase::Finish;
     Wait(kAfterLevelEnded);
+}
+
+bool AutoPlayer::LeftUnplayable() {
+    if (engine::SceneManager::GetActiveScene().name != screen::kLevelScene ||
+        !Shown(screen::kLoadError)) {
+        return false;
+    }
+    LiftLookFinger();
+    m_report(LevelReport{m_level, "unplayable", 0, 0, 0.0, 0});
+    TapButton(screen::kLoadErrorHome);
+    // Choosing the newest open level would choose this one again.
+    if (m_options.firstLevel == 0 || m_level >= m_options.lastLevel) {
+        m_phase = Phase::Done;
+    } else {
+        ++m_level;
+        m_phase = Phase::Home;
+    }
+    Wait(kAfterTap);
+    return true;
 }
 
 void AutoPlayer::Play() {

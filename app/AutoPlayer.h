@@ -68,6 +68,8 @@ private:
     void Home();
     void Select();
     void Briefing();
+    // A level whose content cannot be built: reported, and the player goes home and on.
+    bool LeftUnplayable();
     void Play();
     void Video();
     void Finish();

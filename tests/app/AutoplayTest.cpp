@@ -91,6 +91,28 @@ TEST(Autoplay, ReloadsWithTheKeyOfTheSavedControls) {
     ExpectEveryLevelCompleteWithinBudget(run);
 }
 
+// A level the content cannot build shows its error window instead of the briefing's play: the
+// player says so and goes on to the next level, rather than waiting out the run's time limit.
+TEST(Autoplay, ReportsALevelThatCannotBeLoadedAndGoesOn) {
+    TempDir data;
+    TempDir copy;
+    const std::filesystem::path content = copy.Path() / "content";
+    std::filesystem::copy(SR_SHIPPED_CONTENT_DIR, content,
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove(content / "Prefabs/Level2.json");
+    const Outcome run = Launch("--headless --autoplay --levels 1-3 --seed 1 --content-dir '" +
+                               content.string() + "' --data-dir '" + data.Path().string() + "'");
+    const std::vector<Line> levels = Levels(run.output);
+    ASSERT_EQ(levels.size(), 3u) << run.output.substr(0, 4000);
+    EXPECT_EQ(levels[0].result, "complete");
+    EXPECT_EQ(levels[1].level, 2);
+    EXPECT_EQ(levels[1].result, "unplayable");
+    EXPECT_EQ(levels[2].level, 3);
+    EXPECT_EQ(levels[2].result, "locked") << "level 2 was never won";
+    EXPECT_EQ(run.output.find("simulated seconds: 3600"), std::string::npos);
+    EXPECT_NE(run.exitCode, 0) << "the missing template is an error";
+}
+
 TEST(Autoplay, CompletesEveryLevelByTouchAlone) {
     // As on a phone: the on-screen buttons and the look drag, nothing else. There is no
     // on-screen reload control, so the fire press on an empty magazine reloads; level 7's 24
