@@ -111,6 +111,8 @@ struct OperationInfo {
 struct FieldSet {
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    // Set once the type's registration has begun; a derived type may inherit only from then on.
+    bool declared = false;
 
     const FieldInfo* FindField(std::string_view name) const;
     const OperationInfo* FindOperation(std::string_view name) const;

@@ -34,6 +34,10 @@ void ReportDuplicateTypeName(const std::string& name) {
     ENGINE_ASSERT(false, ("two different types registered under the name '" + name + "'").c_str());
 }
 
+void ReportRegistrationMistake(const std::string& message) {
+    ENGINE_ASSERT(false, message);
+}
+
 std::vector<const ComponentType*> TypeRegistry::Components() const {
     std::vector<const ComponentType*> out;
     for (const auto& [name, type] : m_components) {

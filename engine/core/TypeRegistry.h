@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -64,15 +65,28 @@ FieldSet& MembersOf() {
     }
 }
 
+// A registration that would lose or shadow a member is a programmer's mistake: reported through
+// the assertion hook with a message naming the type.
+void ReportRegistrationMistake(const std::string& message);
+
 // Declares what content may set and call on T, in one place:
 //   registry.Component<Door>("Door").Field("speed", &Door::speed).Operation("Open", &Door::Open);
 // A type with private fields registers them from a static member function it befriends.
+//
+// Each name is given once per registration, inherited ones included; a second one is refused
+// and the first kept. Registering the type again (every runtime does) declares the same members
+// again and replaces them in place, so pointers to them stay valid.
 template <typename T, typename Derived = void>
 class MemberBuilder {
     using Self = std::conditional_t<std::is_void_v<Derived>, MemberBuilder, Derived>;
 
 public:
-    explicit MemberBuilder(FieldSet& set) : m_set(set) {}
+    // `typeName` is the name messages use: the content name, or the C++ name for a base class
+    // registered only to be inherited.
+    explicit MemberBuilder(FieldSet& set, std::string typeName = DemangledName(typeid(T)))
+        : m_set(set), m_typeName(std::move(typeName)) {
+        m_set.declared = true;
+    }
 
     template <typename V>
     Self& Field(std::string name, V T::*member) {
@@ -109,7 +123,11 @@ public:
     Self& Property(std::string name, Getter getter, Setter setter, Check check) {
         using V = std::decay_t<std::invoke_result_t<Getter, const T&>>;
         const std::string key = name;
+        const size_t given = m_fieldNames.size();
         Property(std::move(name), getter, setter);
+        if (m_fieldNames.size() == given) {
+            return Me();  // refused: the name was given already
+        }
         for (FieldInfo& f : m_set.fields) {
             if (f.name == key) {
                 f.check = [check](const void* value) {
@@ -150,11 +168,19 @@ public:
         return Me();
     }
 
-    // Takes over the members registered for a base class (register the base first).
+    // Takes over the members registered for a base class. The base must be registered first:
+    // taking over a set not yet declared would silently lose its members, so it is refused.
     template <typename Base>
     Self& Inherit() {
         static_assert(std::is_base_of_v<Base, T>);
         const FieldSet& base = MembersOf<Base>();
+        if (!base.declared) {
+            ReportRegistrationMistake("registering '" + m_typeName + "': it inherits from '" +
+                                      DemangledName(typeid(Base)) +
+                                      "', whose members are not registered yet; register the "
+                                      "base type first");
+            return Me();
+        }
         for (const FieldInfo& bf : base.fields) {
             FieldInfo f;
             f.name = bf.name;
@@ -192,7 +218,21 @@ protected:
     static void* Up(void* owner) {
         return static_cast<Base*>(static_cast<T*>(owner));
     }
+    // False (and reported) when this registration already gave the name.
+    bool ClaimName(std::vector<std::string>& given, const std::string& name, const char* kind) {
+        if (std::find(given.begin(), given.end(), name) != given.end()) {
+            ReportRegistrationMistake("registering '" + m_typeName + "': the " + kind + " '" +
+                                      name + "' is given twice; declare each name once " +
+                                      "(inherited ones included)");
+            return false;
+        }
+        given.push_back(name);
+        return true;
+    }
     void Add(FieldInfo f) {
+        if (!ClaimName(m_fieldNames, f.name, "field")) {
+            return;
+        }
         for (auto& existing : m_set.fields) {
             if (existing.name == f.name) {
                 existing = std::move(f);
@@ -202,6 +242,9 @@ protected:
         m_set.fields.push_back(std::move(f));
     }
     void AddOperation(OperationInfo op) {
+        if (!ClaimName(m_operationNames, op.name, "operation")) {
+            return;
+        }
         for (auto& existing : m_set.operations) {
             if (existing.name == op.name) {
                 existing = std::move(op);
@@ -211,13 +254,16 @@ protected:
         m_set.operations.push_back(std::move(op));
     }
     FieldSet& m_set;
+    std::string m_typeName;
+    std::vector<std::string> m_fieldNames;
+    std::vector<std::string> m_operationNames;
 };
 
 template <typename T>
 class ComponentBuilder : public MemberBuilder<T, ComponentBuilder<T>> {
 public:
     explicit ComponentBuilder(ComponentType& type)
-        : MemberBuilder<T, ComponentBuilder<T>>(type.MutableMembers()), m_type(type) {}
+        : MemberBuilder<T, ComponentBuilder<T>>(type.MutableMembers(), type.Name()), m_type(type) {}
     // Lower runs first within each frame step; the default is 0.
     ComponentBuilder& ExecutionOrder(int order) {
         m_type.SetExecutionOrder(order);
@@ -251,7 +297,7 @@ public:
         if (loader) {
             type.SetLoader(std::move(loader));
         }
-        return MemberBuilder<T>(type.MutableMembers());
+        return MemberBuilder<T>(type.MutableMembers(), type.Name());
     }
 
     template <typename T>
@@ -259,7 +305,7 @@ public:
         RecordType& type = RecordTypeOf<T>();
         Claim(m_records, name, &type);
         type.name = std::move(name);
-        return MemberBuilder<T>(type.members);
+        return MemberBuilder<T>(type.members, type.name);
     }
 
     // An enumeration whose members come from a table (a generated list of names, say).
