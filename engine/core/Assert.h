@@ -17,6 +17,14 @@ void AssertFailed(std::string_view file, int line, std::string_view expr, std::s
 
 }  // namespace engine
 
+// Builds with assertions (debug and the sanitizer presets) also check what is too hot to check
+// in an optimised build, such as reaching through a Ref.
+#if defined(NDEBUG)
+#define ENGINE_CHECKED 0
+#else
+#define ENGINE_CHECKED 1
+#endif
+
 #define ENGINE_ASSERT(cond, msg)                                    \
     do {                                                            \
         if (!(cond)) {                                              \

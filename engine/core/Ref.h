@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -56,8 +57,9 @@ public:
     }
 
     T* Get() const { return m_block && m_block->target ? m_ptr : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Reaching through an empty handle is a programmer's mistake; checked builds say so.
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
     // Set once and not cleared: a Ref that pointed at something now destroyed.
     bool WasDestroyed() const { return m_block && !m_block->target; }
@@ -88,6 +90,16 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
 
 private:
+    T* Checked() const {
+#if ENGINE_CHECKED
+        ENGINE_ASSERT(Get() != nullptr,
+                      WasDestroyed() ? "an object was reached through a Ref whose object was "
+                                       "destroyed; test the Ref first (if (ref) ...)"
+                                     : "an object was reached through an empty Ref; test the "
+                                       "Ref first (if (ref) ...)");
+#endif
+        return Get();
+    }
     void Swap(Ref& o) noexcept {
         std::swap(m_ptr, o.m_ptr);
         std::swap(m_block, o.m_block);
