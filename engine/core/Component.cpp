@@ -37,8 +37,16 @@ bool Component::IsActiveAndEnabled() const {
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
-    if (!m_gameObject->IsInWorld() || m_destroyed) {
+    if (!m_gameObject->IsInWorld() || m_stage == ComponentStage::Destroyed) {
         Log::Error(Format("Coroutine couldn't be started because '{0}' is not in the running scene",
+                          Name()),
+                   this);
+        return {};
+    }
+    // A routine runs to its first wait at once, which would see a half-made copy.
+    if (m_gameObject->Stage() == ObjectStage::Building) {
+        Log::Error(Format("Coroutine couldn't be started because '{0}' is being set up; start it "
+                          "from Awake or a later step",
                           Name()),
                    this);
         return {};

@@ -18,6 +18,17 @@ class Collider;
 struct Collision;
 struct ControllerColliderHit;
 
+// Where a component is in its life. It moves down this list and never back, except that a
+// component switched off before its first frame leaves the start queue (StartQueued -> Awoken)
+// and joins it again when switched on. What a callback may do in each stage: World.h.
+enum class ComponentStage : uint8_t {
+    Attached,     // on an object; Awake has not run (inactive, being set up, or in a template)
+    Awoken,       // Awake has run; not waiting to start (switched off, or its object inactive)
+    StartQueued,  // enabled and active, Start waits for the next frame
+    Started,      // Start has run; the frame steps reach it whenever it is enabled and active
+    Destroyed,    // teardown has run; the component is freed at the end of the pass
+};
+
 // A behaviour attached to a game object. The runtime calls the lifecycle steps below; a type
 // pays per frame only for the steps it overrides (Update, FixedUpdate, LateUpdate, OnGUI).
 //
@@ -36,7 +47,8 @@ public:
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
-    bool IsStarted() const { return m_started; }
+    bool IsStarted() const { return m_stage == ComponentStage::Started; }
+    ComponentStage Stage() const { return m_stage; }
 
     template <typename T>
     T* GetComponent() const;
@@ -98,12 +110,11 @@ private:
     const ComponentType* m_type = nullptr;
     RoutineControl* m_routines = nullptr;  // head of this component's routines
     uint64_t m_sequence = 0;               // creation order in the world
-    bool m_enabled = true;
-    bool m_awoken = false;
-    bool m_started = false;
-    bool m_startQueued = false;
-    bool m_inPhaseLists = false;  // counted as enabled and active by the world
-    bool m_destroyed = false;     // teardown has run
+    ComponentStage m_stage = ComponentStage::Attached;
+    bool m_enabled = true;  // the component's own switch, as content and code set it
+    // OnEnable has run and OnDisable has not: the world steps it. Differs from "enabled and
+    // active" only while a change of either is being carried out.
+    bool m_live = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,15 @@
 namespace engine {
 
 class World;
+
+// Where an object is in its life. What a callback may do in each stage: World.h.
+enum class ObjectStage : uint8_t {
+    Stored,          // owned by a template or a scene not in the world; no lifecycle calls
+    Building,        // being copied into the world; no step runs until every field is set
+    Live,            // in the world
+    DestroyPending,  // Destroy was asked for; the teardown runs at the end of the frame
+    TearingDown,     // its teardown is running; freed when the pass ends
+};
 
 // A node of the scene: a name, a tag, a layer, an active switch, a transform and components.
 // Objects in the world are owned by the world; objects of a template are owned by the
@@ -44,8 +54,9 @@ public:
     Transform& GetTransform() const { return *m_transform; }
     World* GetWorld() const { return m_world; }
     bool IsInWorld() const { return m_world != nullptr; }
-    // Destroy has been asked for and takes effect at the end of the frame.
-    bool IsDestroyPending() const { return m_destroyPending; }
+    // Destroy has been asked for and takes effect at the end of the frame (or is under way).
+    bool IsDestroyPending() const { return m_stage >= ObjectStage::DestroyPending; }
+    ObjectStage Stage() const { return m_stage; }
     // Kept when the scene is replaced.
     bool SurvivesSceneChange() const { return m_survivesSceneChange; }
     void SetSurvivesSceneChange(bool survive) { m_survivesSceneChange = survive; }
@@ -110,10 +121,10 @@ private:
     int m_layer = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
-    bool m_destroyPending = false;
     bool m_survivesSceneChange = false;
+    ObjectStage m_stage = ObjectStage::Stored;
     World* m_world = nullptr;
-    size_t m_worldIndex = 0;
+    size_t m_worldIndex = 0;  // place in the world's list of objects
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;
 };

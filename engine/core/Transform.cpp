@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -136,6 +137,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         return;
     }
     GameObject& go = GetGameObject();
+    // The copy places its objects itself once every field is set; a move now would leave the
+    // object outside the subtree that is then woken.
+    if (go.Stage() == ObjectStage::Building) {
+        Log::Error(Format("Cannot reparent '{0}' while it is being set up; reparent it from Awake "
+                          "or a later step",
+                          Name()),
+                   this);
+        return;
+    }
     if (parent && parent->GetGameObject().GetWorld() != go.GetWorld()) {
         Log::Error(
             Format("Cannot parent '{0}' to '{1}', which belongs elsewhere", Name(), parent->Name()),
@@ -151,7 +161,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (old) {
         old->CountObserversAbove(-observed);
         auto& siblings = old->m_children;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+        const auto it = std::find(siblings.begin(), siblings.end(), this);
+        ENGINE_ASSERT(it != siblings.end(),
+                      Format("'{0}' is not among the children of '{1}' it claims as its parent",
+                             Name(), old->Name()));
+        if (it != siblings.end()) {
+            siblings.erase(it);
+        }
     }
     m_parent = parent;
     if (parent) {

@@ -4,6 +4,7 @@
 #include <exception>
 #include <unordered_map>
 
+#include "engine/core/Assert.h"
 #include "engine/core/CloneSupport.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
@@ -26,6 +27,23 @@ void LogCallbackFailure(const char* step, const Component& c, const char* what) 
                &c);
 }
 
+// Awake has run and the teardown has not.
+bool IsAwake(const Component& c) {
+    return c.Stage() != ComponentStage::Attached && c.Stage() != ComponentStage::Destroyed;
+}
+
+// Takes `child` out of `parent`'s children. A child that is not there means the hierarchy was
+// broken earlier; the lists are left as they are rather than erasing past their end.
+void RemoveChild(Transform& parent, Transform& child, std::vector<Transform*>& children) {
+    auto it = std::find(children.begin(), children.end(), &child);
+    ENGINE_ASSERT(it != children.end(),
+                  Format("'{0}' is not among the children of '{1}' it claims as its parent",
+                         child.Name(), parent.Name()));
+    if (it != children.end()) {
+        children.erase(it);
+    }
+}
+
 }  // namespace
 
 // Game code does not throw; when something does, the failure is logged against the component
@@ -42,7 +60,22 @@ void World::Call(Component& c, F&& f) {
 }
 
 World::World(const TimeState& time, RoutineScheduler& scheduler, const ProjectSettings& settings)
-    : m_time(time), m_scheduler(scheduler), m_settings(settings) {}
+    : m_time(time),
+      m_scheduler(scheduler),
+      m_settings(settings),
+      m_mainThread(std::this_thread::get_id()) {}
+
+bool World::OnMainThread(const char* operation) const {
+    const bool onMain = std::this_thread::get_id() == m_mainThread;
+    ENGINE_ASSERT(onMain, Format("World::{0} was called from a thread other than the main thread; "
+                                 "post the work with Runtime::MainThread().Post",
+                                 operation));
+    return onMain;
+}
+
+bool World::StepsRunFor(const GameObject& go) const {
+    return go.m_stage == ObjectStage::Live && go.m_activeInHierarchy && !m_clearing;
+}
 
 World::~World() {
     ClearAll();
@@ -51,6 +84,9 @@ World::~World() {
 // --- creation ------------------------------------------------------------------------------------
 
 GameObject* World::CreateObject(std::string name, Transform* parent) {
+    if (!OnMainThread("CreateObject")) {
+        return nullptr;
+    }
     auto go = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* raw = go.get();
     Adopt(std::move(go), parent);
@@ -60,6 +96,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 void World::Adopt(std::unique_ptr<GameObject> owned, Transform* parent) {
     GameObject& go = *owned;
     go.m_world = this;
+    go.m_stage = ObjectStage::Live;
     go.m_worldIndex = m_objects.size();
     m_objects.push_back(std::move(owned));
     ++m_objectCount;
@@ -89,10 +126,9 @@ void World::OnComponentAttached(Component& c) {
             }
         }
     }
-    // Lifecycle waits while the object is still being built by Clone.
+    // The transform has no steps; the others wait while the object is being set up.
     const GameObject& go = *c.m_gameObject;
-    if (go.m_activeInHierarchy && !go.m_destroyPending && go.m_worldIndex != SIZE_MAX &&
-        !m_clearing && &c != go.m_transform) {
+    if (&c != go.m_transform && StepsRunFor(go)) {
         AwakeAndEnable(c);
     }
 }
@@ -103,21 +139,37 @@ GameObject* World::Clone(const GameObject& original, Transform* parent, bool def
 
 std::vector<GameObject*> World::CloneAll(const std::vector<const GameObject*>& originals,
                                          Transform* parent, bool deferActivation) {
+    if (!OnMainThread("Clone")) {
+        return std::vector<GameObject*>(originals.size(), nullptr);
+    }
+    for (const GameObject* original : originals) {
+        const bool whole = original->m_stage != ObjectStage::Building;
+        ENGINE_ASSERT(whole, Format("Cannot copy '{0}' while it is being set up; copy it from "
+                                    "Awake or a later step",
+                                    original->m_name));
+        if (!whole) {
+            return std::vector<GameObject*>(originals.size(), nullptr);
+        }
+    }
     CloneMap map;
     ComponentPairs components;
-    const size_t firstNew = m_objects.size();
+    // The objects of this copy, in creation order. Setters may make other objects meanwhile;
+    // those are already in the world and are not attached a second time.
+    std::vector<GameObject*> made;
 
-    // The copies stay "under construction" (index SIZE_MAX) until every field is in place, so
-    // no lifecycle step sees a half-made object.
+    // The copies stay in the Building stage until every field is in place, so no lifecycle
+    // step sees a half-made object.
     auto copy = [&](auto& self, const GameObject& src, Transform* into) -> GameObject* {
         auto* dst = new GameObject(src.m_name);
+        dst->m_worldIndex = m_objects.size();
         m_objects.emplace_back(dst);
+        made.push_back(dst);
         ++m_objectCount;
         dst->m_tag = src.m_tag;
         dst->m_layer = src.m_layer;
         dst->m_activeSelf = src.m_activeSelf;
         dst->m_world = this;
-        dst->m_worldIndex = SIZE_MAX;
+        dst->m_stage = ObjectStage::Building;
         const Transform& st = *src.m_transform;
         Transform& dt = *dst->m_transform;
         dt.m_localPosition = st.m_localPosition;
@@ -157,19 +209,21 @@ std::vector<GameObject*> World::CloneAll(const std::vector<const GameObject*>& o
     for (const GameObject* original : originals) {
         roots.push_back(copy(copy, *original, parent));
     }
-    CopyComponentFields(components, map);
-
-    for (size_t i = firstNew; i < m_objects.size(); ++i) {
-        for (auto& c : m_objects[i]->m_components) {
+    // Attached before the fields are copied: components a setter adds meanwhile reach the
+    // world through AddComponent and must not be attached twice.
+    for (GameObject* go : made) {
+        for (auto& c : go->m_components) {
             OnComponentAttached(*c);
         }
     }
+    CopyComponentFields(components, map);
+
     for (GameObject* root : roots) {
         const Transform* rootParent = root->m_transform->m_parent;
         UpdateActive(*root, !rootParent || rootParent->GetGameObject().m_activeInHierarchy);
     }
-    for (size_t i = firstNew; i < m_objects.size(); ++i) {
-        m_objects[i]->m_worldIndex = i;
+    for (GameObject* go : made) {
+        go->m_stage = ObjectStage::Live;
     }
     if (!deferActivation) {
         for (GameObject* root : roots) {
@@ -180,7 +234,9 @@ std::vector<GameObject*> World::CloneAll(const std::vector<const GameObject*>& o
 }
 
 void World::Activate(GameObject& root) {
-    ActivateRecursive(root);
+    if (OnMainThread("Activate")) {
+        ActivateRecursive(root);
+    }
 }
 
 void World::ActivateRecursive(GameObject& go) {
@@ -207,20 +263,22 @@ void World::ActivateRecursive(GameObject& go) {
 // -------------------------------------------------------------------------------------
 
 void World::AwakeAndEnable(Component& c) {
-    if (c.m_destroyed) {
+    if (c.m_stage == ComponentStage::Destroyed) {
         return;
     }
-    if (!c.m_awoken) {
-        c.m_awoken = true;
+    if (c.m_stage == ComponentStage::Attached) {
+        c.m_stage = ComponentStage::Awoken;
         Call(c, [&] { c.Awake(); });
     }
-    if (c.m_enabled && !c.m_inPhaseLists && !c.m_destroyed && c.m_gameObject->m_activeInHierarchy) {
+    // Awake may have switched it off, deactivated its object or torn it down.
+    if (c.m_enabled && !c.m_live && c.m_stage != ComponentStage::Destroyed &&
+        c.m_gameObject->m_activeInHierarchy) {
         Enable(c);
     }
 }
 
 void World::Enable(Component& c) {
-    c.m_inPhaseLists = true;
+    c.m_live = true;
     const ComponentType& t = c.Type();
     const int order = t.ExecutionOrder();
     if (t.HasUpdate()) {
@@ -235,15 +293,15 @@ void World::Enable(Component& c) {
     if (t.HasOnGUI()) {
         m_onGUI.Add(&c, order, c.m_sequence);
     }
-    if (!c.m_started && !c.m_startQueued) {
-        c.m_startQueued = true;
+    if (c.m_stage == ComponentStage::Awoken) {
+        c.m_stage = ComponentStage::StartQueued;
         m_startQueue.push_back(&c);
     }
     Call(c, [&] { c.OnEnable(); });
 }
 
 void World::Disable(Component& c) {
-    c.m_inPhaseLists = false;
+    c.m_live = false;
     const ComponentType& t = c.Type();
     const int order = t.ExecutionOrder();
     if (t.HasUpdate()) {
@@ -262,13 +320,13 @@ void World::Disable(Component& c) {
 }
 
 void World::OnEnabledChanged(Component& c) {
-    if (!c.m_awoken || c.m_destroyed || !c.m_gameObject->m_activeInHierarchy ||
-        c.m_gameObject->m_worldIndex == SIZE_MAX) {
+    // Before Awake the switch is only recorded; Awake's caller looks at it.
+    if (!IsAwake(c) || !c.m_gameObject->m_activeInHierarchy) {
         return;
     }
-    if (c.m_enabled && !c.m_inPhaseLists) {
+    if (c.m_enabled && !c.m_live) {
         Enable(c);
-    } else if (!c.m_enabled && c.m_inPhaseLists) {
+    } else if (!c.m_enabled && c.m_live) {
         Disable(c);
     }
 }
@@ -285,7 +343,7 @@ void World::OnParentChanged(GameObject& go, Transform* oldParent) {
     } else if (oldParent && !parent) {
         m_roots.push_back(&go);
     }
-    if (go.m_worldIndex != SIZE_MAX) {
+    if (go.m_stage != ObjectStage::Building) {
         UpdateActive(go, !parent || parent->GetGameObject().m_activeInHierarchy);
     }
 }
@@ -294,7 +352,7 @@ void World::UpdateActive(GameObject& go, bool parentActive) {
     const bool active = go.m_activeSelf && parentActive;
     const bool changed = active != go.m_activeInHierarchy;
     go.m_activeInHierarchy = active;
-    const bool building = go.m_worldIndex == SIZE_MAX;
+    const bool building = go.m_stage == ObjectStage::Building;
     if (changed && !building && !m_clearing) {
         if (active) {
             for (size_t i = 0; i < go.m_components.size() && go.m_activeInHierarchy; ++i) {
@@ -306,7 +364,7 @@ void World::UpdateActive(GameObject& go, bool parentActive) {
         } else {
             for (size_t i = 0; i < go.m_components.size(); ++i) {
                 Component& c = *go.m_components[i];
-                if (c.m_inPhaseLists) {
+                if (c.m_live) {
                     Disable(c);
                 }
                 m_scheduler.StopAll(&c);
@@ -331,9 +389,12 @@ void World::RunStarts() {
         std::vector<Component*> batch;
         batch.swap(m_startQueue);
         for (Component* c : batch) {
-            c->m_startQueued = false;
-            if (c->m_inPhaseLists && !c->m_started && !c->m_destroyed) {
-                c->m_started = true;
+            if (c->m_stage != ComponentStage::StartQueued) {
+                continue;
+            }
+            // Switched off since it was queued: it queues again when switched on.
+            c->m_stage = c->m_live ? ComponentStage::Started : ComponentStage::Awoken;
+            if (c->m_live) {
                 Call(*c, [c] { c->Start(); });
             }
         }
@@ -342,7 +403,7 @@ void World::RunStarts() {
 
 void World::RunFixedUpdate() {
     m_fixedUpdate.ForEach([this](Component* c) {
-        if (c->m_started) {
+        if (c->m_stage == ComponentStage::Started) {
             Call(*c, [c] { c->FixedUpdate(); });
         }
     });
@@ -350,7 +411,7 @@ void World::RunFixedUpdate() {
 
 void World::RunUpdate() {
     m_update.ForEach([this](Component* c) {
-        if (c->m_started) {
+        if (c->m_stage == ComponentStage::Started) {
             Call(*c, [c] { c->Update(); });
         }
     });
@@ -358,7 +419,7 @@ void World::RunUpdate() {
 
 void World::RunLateUpdate() {
     m_lateUpdate.ForEach([this](Component* c) {
-        if (c->m_started) {
+        if (c->m_stage == ComponentStage::Started) {
             Call(*c, [c] { c->LateUpdate(); });
         }
     });
@@ -366,7 +427,7 @@ void World::RunLateUpdate() {
 
 void World::RunOnGUI() {
     m_onGUI.ForEach([this](Component* c) {
-        if (c->m_started) {
+        if (c->m_stage == ComponentStage::Started) {
             Call(*c, [c] { c->OnGUI(); });
         }
     });
@@ -376,7 +437,7 @@ void World::RunOnGUI() {
 // -----------------------------------------------------------------------------------
 
 void World::Destroy(Object* object, double delaySeconds) {
-    if (!object) {
+    if (!object || !OnMainThread("Destroy")) {
         return;
     }
     if (auto* t = dynamic_cast<Transform*>(object)) {
@@ -391,10 +452,14 @@ void World::Destroy(Object* object, double delaySeconds) {
         return;
     }
     if (auto* go = dynamic_cast<GameObject*>(object)) {
-        if (go->m_destroyPending) {
+        if (go->IsDestroyPending()) {
             return;
         }
-        go->m_destroyPending = true;
+        // An object being set up stays in that stage until its copy is whole; the queue still
+        // tears it down at the end of the frame.
+        if (go->m_stage != ObjectStage::Building) {
+            go->m_stage = ObjectStage::DestroyPending;
+        }
     }
     m_destroyQueue.push_back(Ref<Object>(object));
 }
@@ -458,25 +523,50 @@ void World::CollectSubtree(GameObject& go, std::vector<GameObject*>& out) const 
 void World::Forget(Component& c) {
     m_scheduler.StopAll(&c);
     const size_t id = static_cast<size_t>(c.Type().Id());
-    auto& bucket = m_buckets[id];
-    auto it = std::find(bucket.begin(), bucket.end(), &c);
-    if (it != bucket.end()) {
-        *it = nullptr;
-        --m_bucketLive[id];
-    }
-    if (c.m_startQueued) {
-        m_startQueue.erase(std::remove(m_startQueue.begin(), m_startQueue.end(), &c),
-                           m_startQueue.end());
-        c.m_startQueued = false;
+    // Every component in the world was attached, which made its bucket.
+    ENGINE_ASSERT(id < m_buckets.size(),
+                  Format("{0} on '{1}' is torn down but was never attached to the world",
+                         c.Type().Name(), c.Name()));
+    if (id < m_buckets.size()) {
+        auto& bucket = m_buckets[id];
+        auto it = std::find(bucket.begin(), bucket.end(), &c);
+        ENGINE_ASSERT(it != bucket.end(),
+                      Format("{0} on '{1}' is torn down but is missing from the world's list of "
+                             "its type",
+                             c.Type().Name(), c.Name()));
+        if (it != bucket.end()) {
+            *it = nullptr;
+            --m_bucketLive[id];
+        }
     }
     --m_componentCount;
+}
+
+void World::MarkDestroyed(Component& c) {
+    if (c.m_stage == ComponentStage::StartQueued) {
+        m_startQueue.erase(std::remove(m_startQueue.begin(), m_startQueue.end(), &c),
+                           m_startQueue.end());
+    }
+    const bool awoken = c.m_stage != ComponentStage::Attached;
+    c.m_stage = ComponentStage::Destroyed;
+    // The transform has no teardown of its own; a component never woken gets none either.
+    if (awoken && &c != c.m_gameObject->m_transform) {
+        Call(c, [&c] { c.OnDestroy(); });
+    }
 }
 
 void World::DestroyNow(GameObject& root) {
     if (root.m_world != this) {
         return;
     }
-    root.m_destroyPending = true;
+    const bool whole = root.m_stage != ObjectStage::Building;
+    ENGINE_ASSERT(whole, Format("'{0}' is being set up by a copy; destroy it with Destroy, which "
+                                "waits for the end of the frame",
+                                root.m_name));
+    if (!whole) {
+        return;
+    }
+    root.m_stage = ObjectStage::TearingDown;
     std::vector<GameObject*> subtree;
     // Callbacks may attach new children or components to the dying subtree; repeat until a
     // walk finds nothing left to tear down.
@@ -485,10 +575,10 @@ void World::DestroyNow(GameObject& root) {
         subtree.clear();
         CollectSubtree(root, subtree);
         for (GameObject* go : subtree) {
-            go->m_destroyPending = true;
+            go->m_stage = ObjectStage::TearingDown;
             for (size_t i = 0; i < go->m_components.size(); ++i) {
                 Component& c = *go->m_components[i];
-                if (c.m_inPhaseLists) {
+                if (c.m_live) {
                     Disable(c);
                     again = true;
                 }
@@ -497,11 +587,8 @@ void World::DestroyNow(GameObject& root) {
         for (GameObject* go : subtree) {
             for (size_t i = 0; i < go->m_components.size(); ++i) {
                 Component& c = *go->m_components[i];
-                if (!c.m_destroyed) {
-                    c.m_destroyed = true;
-                    if (c.m_awoken && &c != go->m_transform) {
-                        Call(c, [&c] { c.OnDestroy(); });
-                    }
+                if (c.m_stage != ComponentStage::Destroyed) {
+                    MarkDestroyed(c);
                     again = true;
                 }
             }
@@ -514,8 +601,7 @@ void World::DestroyNow(GameObject& root) {
     }
     if (Transform* parent = root.m_transform->m_parent) {
         parent->CountObserversAbove(-root.m_transform->m_observedBelow);
-        auto& siblings = parent->m_children;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), root.m_transform));
+        RemoveChild(*parent, *root.m_transform, parent->m_children);
         root.m_transform->m_parent = nullptr;
     } else {
         m_roots.erase(std::remove(m_roots.begin(), m_roots.end(), &root), m_roots.end());
@@ -536,14 +622,18 @@ void World::DestroyNow(Component& c) {
     if (&c == c.m_gameObject->m_transform || c.m_gameObject->m_world != this) {
         return;
     }
-    if (c.m_inPhaseLists) {
+    const bool whole = c.m_gameObject->m_stage != ObjectStage::Building;
+    ENGINE_ASSERT(whole, Format("'{0}' is being set up by a copy; destroy its {1} with Destroy, "
+                                "which waits for the end of the frame",
+                                c.Name(), c.Type().Name()));
+    if (!whole) {
+        return;
+    }
+    if (c.m_live) {
         Disable(c);
     }
-    if (!c.m_destroyed) {
-        c.m_destroyed = true;
-        if (c.m_awoken) {
-            Call(c, [&c] { c.OnDestroy(); });
-        }
+    if (c.m_stage != ComponentStage::Destroyed) {
+        MarkDestroyed(c);
     }
     Forget(c);
     auto& list = c.m_gameObject->m_components;
@@ -559,7 +649,7 @@ void World::ClearForSceneChange() {
     const std::vector<GameObject*> roots = m_roots;
     for (GameObject* root : roots) {
         if (!root->m_survivesSceneChange && root->m_world == this &&
-            m_objects[root->m_worldIndex]) {
+            root->m_stage != ObjectStage::TearingDown) {
             DestroyNow(*root);
         }
     }
@@ -632,7 +722,7 @@ GameObject* World::Find(std::string_view nameOrPath) const {
         return nullptr;
     }
     for (const auto& go : m_objects) {
-        if (go && go->m_worldIndex != SIZE_MAX && go->m_activeInHierarchy &&
+        if (go && go->m_stage != ObjectStage::Building && go->m_activeInHierarchy &&
             go->m_name == nameOrPath) {
             return go.get();
         }
@@ -642,7 +732,7 @@ GameObject* World::Find(std::string_view nameOrPath) const {
 
 Component* World::FindFirst(const ComponentType& type) const {
     for (const auto& go : m_objects) {
-        if (go && go->m_worldIndex != SIZE_MAX) {
+        if (go && go->m_stage != ObjectStage::Building) {
             if (Component* c = go->GetComponentOfType(type)) {
                 return c;
             }
@@ -653,7 +743,8 @@ Component* World::FindFirst(const ComponentType& type) const {
 
 GameObject* World::FindWithTag(std::string_view tag) const {
     for (const auto& go : m_objects) {
-        if (go && go->m_worldIndex != SIZE_MAX && go->m_activeInHierarchy && go->m_tag == tag) {
+        if (go && go->m_stage != ObjectStage::Building && go->m_activeInHierarchy &&
+            go->m_tag == tag) {
             return go.get();
         }
     }
@@ -663,7 +754,8 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (const auto& go : m_objects) {
-        if (go && go->m_worldIndex != SIZE_MAX && go->m_activeInHierarchy && go->m_tag == tag) {
+        if (go && go->m_stage != ObjectStage::Building && go->m_activeInHierarchy &&
+            go->m_tag == tag) {
             out.push_back(go.get());
         }
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -31,6 +32,53 @@ int QueryTypeIndex() {
 
 // The live objects of the running game: the loaded scene plus the objects that survive scene
 // changes. Runs the lifecycle steps and owns every object it holds.
+//
+// Lifecycle stages
+// ----------------
+// An object moves Stored | Building -> Live -> DestroyPending -> TearingDown (ObjectStage in
+// GameObject.h); a component moves Attached -> Awoken -> StartQueued -> Started -> Destroyed
+// (ComponentStage in Component.h), leaving the start queue again if it is switched off before
+// its first frame. Apart from the stage, a component has its own switch (Enabled) and is "live"
+// while OnEnable has run and OnDisable has not; only live, started components get frame steps.
+//
+//   Building     Clone copies the objects, then sets every field (setters run here). No
+//                lifecycle step runs. The components of the copy are attached to the world
+//                before the fields are set.
+//   Live         Awake runs when a component is attached to an active object, or when its object
+//                first becomes active in the hierarchy; OnEnable follows while it is enabled;
+//                Start runs once at the start of the next frame (or before the next physics
+//                step), never in the frame it was made.
+//   DestroyPending  Destroy was asked for; the object still works and reads as itself until the
+//                end of the frame.
+//   TearingDown  OnDisable for every live component of the subtree, then OnDestroy for every
+//                one that was awoken; then the objects are freed, children first.
+//
+// What a callback may do
+// ----------------------
+//   create       Always. An object made during Awake, OnEnable, Start, a frame step or a
+//                teardown wakes at once; one made while a scene is cleared for good
+//                (ClearAll) is cleared with it.
+//   destroy      Destroy always (it takes effect at the end of the frame). DestroyNow is the
+//                runtime's own; it is refused for an object being set up.
+//   activate     SetActive and SetEnabled always; from a setter they are only recorded, and the
+//                copy's Awake and OnEnable follow them.
+//   reparent     From Awake and any later step: the object's components then follow the new
+//                parent's activity (an inactive parent switches them off, a later activation
+//                wakes them). Refused from a setter while the object is being set up.
+//   enable       OnEnable may switch itself or others off again; OnDisable runs for it at once.
+//   start        Start may create, destroy, reparent and start routines; components it makes
+//                start at the next frame.
+//   a frame step Anything above; components woken during the step start at the next frame.
+//   teardown     OnDisable and OnDestroy may destroy more (torn down in the same pass) and
+//                add components or children to the dying subtree (torn down with it, without
+//                Awake). Routines cannot be started from a component being torn down.
+//   copy         Clone of an object being set up is refused: its fields are not all there yet.
+//   routines     Refused on an inactive object, on one being set up, and on a torn-down one.
+//
+// Every operation here belongs to the main thread; other threads post their work with
+// Runtime::MainThread().Post. Refused misuse goes through the assertion hook (a programmer's
+// mistake with no safe answer) or an error line (the call is ignored), each saying what to do
+// instead.
 class World {
 public:
     World(const TimeState& time, RoutineScheduler& scheduler, const ProjectSettings& settings);
@@ -43,7 +91,8 @@ public:
     // Copies `original` (a template's object or a live one) with its subtree. References
     // between objects of the copied subtree are redirected to the copies. Awake and OnEnable
     // run for the copy before this returns, unless `deferActivation` is set, in which case the
-    // caller runs Activate() once it has finished placing the copy.
+    // caller runs Activate() once it has finished placing the copy. Refused (null) for an
+    // original that is itself being set up.
     GameObject* Clone(const GameObject& original, Transform* parent, bool deferActivation = false);
     // Copies several roots at once, so references between them lead to the copies too.
     std::vector<GameObject*> CloneAll(const std::vector<const GameObject*>& originals,
@@ -52,7 +101,8 @@ public:
 
     // Takes effect at the end of the frame (or after `delaySeconds` of game time).
     void Destroy(Object* object, double delaySeconds = 0.0);
-    // Runs the teardown now. For the runtime's own use; game code uses Destroy.
+    // Runs the teardown now. For the runtime's own use; game code uses Destroy. Refused for an
+    // object being set up by Clone.
     void DestroyNow(GameObject& go);
     void DestroyNow(Component& c);
 
@@ -99,6 +149,13 @@ private:
     };
 
     void Adopt(std::unique_ptr<GameObject> go, Transform* parent);
+    // Whether the caller is on the thread that made the world; reports the misuse otherwise.
+    bool OnMainThread(const char* operation) const;
+    // Whether Awake and OnEnable may run for components of `go` now: it is in the world and
+    // whole, active in the hierarchy, and the world is not being cleared.
+    bool StepsRunFor(const GameObject& go) const;
+    // Moves `c` to Destroyed, leaving the start queue, with OnDestroy if it was awoken.
+    void MarkDestroyed(Component& c);
     void UpdateActive(GameObject& go, bool parentActive);
     void AwakeAndEnable(Component& c);
     void Enable(Component& c);
@@ -115,6 +172,7 @@ private:
     const TimeState& m_time;
     RoutineScheduler& m_scheduler;
     const ProjectSettings& m_settings;
+    std::thread::id m_mainThread;
 
     std::vector<std::unique_ptr<GameObject>> m_objects;  // creation order, with holes
     size_t m_objectHoles = 0;
@@ -140,7 +198,7 @@ private:
     };
     std::vector<Ref<Object>> m_destroyQueue;
     std::vector<Delayed> m_delayed;
-    bool m_clearing = false;
+    bool m_clearing = false;  // ClearAll is running: nothing new wakes
 };
 
 template <typename T>
