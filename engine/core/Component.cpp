@@ -37,6 +37,9 @@ bool Component::IsActiveAndEnabled() const {
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
+    if (World* world = m_gameObject->GetWorld(); world && !world->OnMainThread("StartCoroutine")) {
+        return {};
+    }
     if (!m_gameObject->IsInWorld() || m_stage == ComponentStage::Destroyed) {
         Log::Error(Format("Coroutine couldn't be started because '{0}' is not in the running scene",
                           Name()),

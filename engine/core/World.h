@@ -45,9 +45,9 @@ int QueryTypeIndex() {
 //                lifecycle step runs. The components of the copy are attached to the world
 //                before the fields are set.
 //   Live         Awake runs when a component is attached to an active object, or when its object
-//                first becomes active in the hierarchy; OnEnable follows while it is enabled;
-//                Start runs once at the start of the next frame (or before the next physics
-//                step), never in the frame it was made.
+//                first becomes active in the hierarchy; OnEnable follows while it is enabled.
+//                Start runs once, in the start pass before the next physics step or per-frame
+//                step, so never during the step that made the component.
 //   DestroyPending  Destroy was asked for; the object still works and reads as itself until the
 //                end of the frame.
 //   TearingDown  OnDisable for every live component of the subtree, then OnDestroy for every
@@ -56,8 +56,9 @@ int QueryTypeIndex() {
 // What a callback may do
 // ----------------------
 //   create       Always. An object made during Awake, OnEnable, Start, a frame step or a
-//                teardown wakes at once; one made while a scene is cleared for good
-//                (ClearAll) is cleared with it.
+//                teardown wakes at once. One made from a teardown while the scene is replaced
+//                lives on in the next scene; one made while the world is cleared for good
+//                (ClearAll) is cleared with it, without Awake.
 //   destroy      Destroy always (it takes effect at the end of the frame). DestroyNow is the
 //                runtime's own; it is refused for an object being set up.
 //   activate     SetActive and SetEnabled always; from a setter they are only recorded, and the
@@ -66,14 +67,17 @@ int QueryTypeIndex() {
 //                parent's activity (an inactive parent switches them off, a later activation
 //                wakes them). Refused from a setter while the object is being set up.
 //   enable       OnEnable may switch itself or others off again; OnDisable runs for it at once.
-//   start        Start may create, destroy, reparent and start routines; components it makes
-//                start at the next frame.
-//   a frame step Anything above; components woken during the step start at the next frame.
+//   start        Start may create, destroy, reparent and start routines; components it wakes
+//                start later in the same start pass.
+//   a frame step Anything above; components woken during the step start in the next start
+//                pass (before the next physics step or per-frame step).
 //   teardown     OnDisable and OnDestroy may destroy more (torn down in the same pass) and
 //                add components or children to the dying subtree (torn down with it, without
-//                Awake). Routines cannot be started from a component being torn down.
+//                Awake). A routine started from OnDisable dies with the object; from OnDestroy
+//                it is refused.
 //   copy         Clone of an object being set up is refused: its fields are not all there yet.
-//   routines     Refused on an inactive object, on one being set up, and on a torn-down one.
+//   routines     Refused on an inactive object, on one being set up, on a torn-down one, and
+//                from another thread.
 //
 // Every operation here belongs to the main thread; other threads post their work with
 // Runtime::MainThread().Post. Refused misuse goes through the assertion hook (a programmer's
@@ -140,6 +144,9 @@ public:
     void OnComponentAttached(Component& c);
 
     const ProjectSettings& Settings() const { return m_settings; }
+    // Whether the caller is on the thread that made the world; a call from elsewhere is
+    // reported through the assertion hook, naming `operation`, and the caller refuses it.
+    bool OnMainThread(const char* operation) const;
 
 private:
     struct QueryCache {
@@ -149,8 +156,6 @@ private:
     };
 
     void Adopt(std::unique_ptr<GameObject> go, Transform* parent);
-    // Whether the caller is on the thread that made the world; reports the misuse otherwise.
-    bool OnMainThread(const char* operation) const;
     // Whether Awake and OnEnable may run for components of `go` now: it is in the world and
     // whole, active in the hierarchy, and the world is not being cleared.
     bool StepsRunFor(const GameObject& go) const;

@@ -194,14 +194,17 @@ TEST_F(LifecycleStages, AnObjectReparentedFromAwakeFollowsItsNewParentsActivity)
 // The world is not thread-safe: other threads hand their work to the main thread.
 TEST_F(LifecycleStages, ChangingTheWorldFromAnotherThreadIsRefused) {
     GameObject* go = GameObject::Create("Target");
+    auto* quiet = go->AddComponent<Quiet>();
     AssertCapture asserts;
     GameObject* made = nullptr;
+    RoutineHandle routine;
     std::thread worker([&] {
         made = h->GetWorld().CreateObject("FromWorker");
         h->GetWorld().Destroy(go);
+        routine = quiet->StartCoroutine(WaitAFrame());
     });
     worker.join();
-    ASSERT_EQ(asserts.Messages().size(), 2u);
+    ASSERT_EQ(asserts.Messages().size(), 3u);
     for (const std::string& m : asserts.Messages()) {
         EXPECT_NE(m.find("from a thread other than the main thread; post the work with "
                          "Runtime::MainThread().Post"),
@@ -210,6 +213,7 @@ TEST_F(LifecycleStages, ChangingTheWorldFromAnotherThreadIsRefused) {
     }
     EXPECT_EQ(made, nullptr);
     EXPECT_FALSE(go->IsDestroyPending());
+    EXPECT_FALSE(routine.IsRunning());
 }
 
 }  // namespace
