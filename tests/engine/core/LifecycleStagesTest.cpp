@@ -115,6 +115,10 @@ TEST_F(LifecycleStages, ReachingIntoAnObjectWhileItIsSetUpIsRefusedWithWhatToDoI
         {"tear down at once", [&](SetterProbe& p) { h->GetWorld().DestroyNow(p.GetGameObject()); },
          "'Original' is being set up by a copy; destroy it with Destroy, which waits for the "
          "end of the frame"},
+        {"tear down one of its components at once",
+         [&](SetterProbe& p) { h->GetWorld().DestroyNow(p); },
+         "'Original' is being set up by a copy; destroy its TestSetterProbe with Destroy, which "
+         "waits for the end of the frame"},
         {"copy the half-made object",
          [&](SetterProbe& p) { h->GetWorld().Clone(p.GetGameObject(), nullptr); },
          "Cannot copy 'Original' while it is being set up; copy it from Awake or a later step"},
@@ -198,13 +202,16 @@ TEST_F(LifecycleStages, ChangingTheWorldFromAnotherThreadIsRefused) {
     AssertCapture asserts;
     GameObject* made = nullptr;
     RoutineHandle routine;
+    std::vector<GameObject*> copies;
     std::thread worker([&] {
         made = h->GetWorld().CreateObject("FromWorker");
         h->GetWorld().Destroy(go);
         routine = quiet->StartCoroutine(WaitAFrame());
+        copies = h->GetWorld().CloneAll({original}, nullptr);
+        h->GetWorld().Activate(*go);
     });
     worker.join();
-    ASSERT_EQ(asserts.Messages().size(), 3u);
+    ASSERT_EQ(asserts.Messages().size(), 5u);
     for (const std::string& m : asserts.Messages()) {
         EXPECT_NE(m.find("from a thread other than the main thread; post the work with "
                          "Runtime::MainThread().Post"),
@@ -214,6 +221,7 @@ TEST_F(LifecycleStages, ChangingTheWorldFromAnotherThreadIsRefused) {
     EXPECT_EQ(made, nullptr);
     EXPECT_FALSE(go->IsDestroyPending());
     EXPECT_FALSE(routine.IsRunning());
+    EXPECT_EQ(copies, (std::vector<GameObject*>{nullptr}));
 }
 
 }  // namespace
