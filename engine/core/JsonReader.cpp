@@ -1,3 +1,8 @@
+// Index of this file:
+//   [SECTION] text helpers
+//   [SECTION] the structure scan
+//   [SECTION] the reader
+
 #include "engine/core/JsonReader.h"
 
 #include <algorithm>
@@ -14,6 +19,9 @@
 namespace engine {
 
 using nlohmann::json;
+
+// =================================================================================================
+// [SECTION] text helpers
 
 namespace {
 
@@ -166,6 +174,9 @@ bool Overflows(std::string_view number) {
     }
     return power > 0;
 }
+
+// =================================================================================================
+// [SECTION] the structure scan
 
 // One pass over the text that follows its structure closely enough to know the place of every
 // value, and stops quietly at the first syntax error: the parser reports that one in its own
@@ -422,6 +433,9 @@ private:
     size_t m_lineStart = 0;
     std::vector<Level> m_levels;
 };
+
+// =================================================================================================
+// [SECTION] the reader
 
 // The parser's message for a syntax error, with the token it quotes after "last read: " cut
 // short: "parse error at line 1, column 9: syntax error while parsing value - invalid literal;

@@ -1,3 +1,10 @@
+// Index of this file:
+//   [SECTION] errors and where they are
+//   [SECTION] fields of an object
+//   [SECTION] value helpers
+//   [SECTION] operation arguments
+//   [SECTION] values by type
+
 #include "engine/core/LoadContext.h"
 
 #include <cmath>
@@ -18,6 +25,9 @@
 namespace engine {
 
 using nlohmann::json;
+
+// =================================================================================================
+// [SECTION] errors and where they are
 
 std::string ContentError::ToString() const {
     std::string out = file;
@@ -88,6 +98,9 @@ void LoadContext::Error(const JsonPointer& where, std::string problem) {
     Error(std::string_view(where.ToString()), std::move(problem));
 }
 
+// =================================================================================================
+// [SECTION] fields of an object
+
 bool LoadContext::ReadMembers(const json& object, const FieldSet& members, void* owner,
                               const std::string& where,
                               std::initializer_list<std::string_view> skip) {
@@ -137,6 +150,9 @@ bool LoadContext::ReadMembers(const json& object, const FieldSet& members, void*
     }
     return ok;
 }
+
+// =================================================================================================
+// [SECTION] value helpers
 
 namespace {
 
@@ -212,6 +228,9 @@ std::string ArgumentDescription(const ValueType& type) {
 
 }  // namespace
 
+// =================================================================================================
+// [SECTION] operation arguments
+
 bool LoadContext::ReadArgument(const json& binding, const OperationInfo& operation,
                                OperationArgument& out, const JsonPointer& where) {
     const auto given = binding.find("argument");
@@ -245,6 +264,9 @@ bool LoadContext::ReadArgument(const json& binding, const OperationInfo& operati
     out = OperationArgument();
     return false;
 }
+
+// =================================================================================================
+// [SECTION] values by type
 
 bool LoadContext::ReadValue(const json& v, const ValueType& type, void* out,
                             const std::string& where) {

@@ -1,3 +1,10 @@
+// Index of this file:
+//   [SECTION] creation
+//   [SECTION] lifecycle
+//   [SECTION] frame steps
+//   [SECTION] destruction
+//   [SECTION] lookups
+
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -81,7 +88,8 @@ World::~World() {
     ClearAll();
 }
 
-// --- creation ------------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] creation
 
 GameObject* World::CreateObject(std::string name, Transform* parent) {
     if (!OnMainThread("CreateObject")) {
@@ -259,8 +267,8 @@ void World::ActivateRecursive(GameObject& go) {
     }
 }
 
-// --- lifecycle
-// -------------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] lifecycle
 
 void World::AwakeAndEnable(Component& c) {
     if (c.m_stage == ComponentStage::Destroyed) {
@@ -381,8 +389,8 @@ void World::UpdateActive(GameObject& go, bool parentActive) {
     }
 }
 
-// --- frame steps
-// -----------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] frame steps
 
 void World::RunStarts() {
     while (!m_startQueue.empty()) {
@@ -433,8 +441,8 @@ void World::RunOnGUI() {
     });
 }
 
-// --- destruction
-// -----------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] destruction
 
 void World::Destroy(Object* object, double delaySeconds) {
     if (!object || !OnMainThread("Destroy")) {
@@ -666,8 +674,8 @@ void World::ClearAll() {
     m_clearing = false;
 }
 
-// --- lookups
-// ---------------------------------------------------------------------------------------
+// =================================================================================================
+// [SECTION] lookups
 
 World::QueryCache& World::Query(int index, std::function<bool(const Component&)> matches) const {
     const size_t i = static_cast<size_t>(index);

@@ -1,3 +1,9 @@
+// Index of this file:
+//   [SECTION] what the screen shows
+//   [SECTION] navigation, opening and closing
+//   [SECTION] scanning and rebinding
+//   [SECTION] reset, the frame and registration
+
 #include "game/input/ControlsScreen.h"
 
 #include <algorithm>
@@ -50,6 +56,9 @@ std::shared_ptr<AxisConfiguration> KeyButton(const std::string& configuration,
 }
 
 }  // namespace
+
+// =================================================================================================
+// [SECTION] what the screen shows
 
 const std::string& ControlsScreen::ConfigurationOf(Column column) const {
     return column == Column::Keyboard ? keyboardConfiguration : controllerConfiguration;
@@ -131,6 +140,9 @@ void ControlsScreen::Paint() {
     }
 }
 
+// =================================================================================================
+// [SECTION] navigation, opening and closing
+
 void ControlsScreen::Navigate() {
     const engine::DeviceInput* device = engine::DeviceInput::Current();
     if (!device || m_cells.empty()) {
@@ -209,6 +221,9 @@ void ControlsScreen::OnDisable() {
         InputManager::CancelScan();
     }
 }
+
+// =================================================================================================
+// [SECTION] scanning and rebinding
 
 void ControlsScreen::RebindKey(std::string_view action) {
     StartRebind(action, Column::Keyboard);
@@ -354,6 +369,9 @@ bool ControlsScreen::Apply(InputKey key) {
     EndScan(std::move(text));
     return true;
 }
+
+// =================================================================================================
+// [SECTION] reset, the frame and registration
 
 void ControlsScreen::ResetToDefaults() {
     InputManager* manager = InputManager::Instance();

@@ -1,3 +1,10 @@
+// Index of this file:
+//   [SECTION] the fixture
+//   [SECTION] listing and rebinding
+//   [SECTION] refusals, cancels and timeouts
+//   [SECTION] controllers and navigation without a pointer
+//   [SECTION] reset and saved files
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +29,9 @@ using Korvex::InputManager;
 constexpr const char* kWindow = "Canvas/controls_pop";
 constexpr const char* kRows = "Canvas/controls_pop/Panel/Rows/";
 constexpr const char* kMessage = "Canvas/controls_pop/Panel/Message/Text";
+
+// =================================================================================================
+// [SECTION] the fixture
 
 // The controls screen of the settings window, driven by clicks, keys and a game controller
 // through the device input, the way a player rebinds.
@@ -67,6 +77,9 @@ protected:
 
     int pad = -1;
 };
+
+// =================================================================================================
+// [SECTION] listing and rebinding
 
 TEST_F(Controls, ListsEveryActionOfTheRangeWithItsKeyAndButton) {
     // action (button record), caption, keyboard and mouse, controller
@@ -180,6 +193,9 @@ TEST_F(Controls, AKeyOfAnotherActionIsSwappedWithIt) {
     }
 }
 
+// =================================================================================================
+// [SECTION] refusals, cancels and timeouts
+
 TEST_F(Controls, KeysTheGameKeepsAreRefusedAndTheScanGoesOn) {
     // key pressed, the message
     struct Case {
@@ -239,6 +255,9 @@ TEST_F(Controls, AScanEndsAfterItsTimeoutCountingDown) {
     Tap(KeyCode::K);
     EXPECT_EQ(Cell("Pause", "Keyboard"), "P") << "the scan is over";
 }
+
+// =================================================================================================
+// [SECTION] controllers and navigation without a pointer
 
 TEST_F(Controls, AControllerButtonIsLearnedAndWorksInTheRange) {
     pad = game->Device().JoystickConnected("Pad");
@@ -314,6 +333,9 @@ TEST_F(Controls, WorksWithoutAPointerByArrowKeysOrTheDpad) {
     EXPECT_FALSE(Shown(kWindow));
     EXPECT_TRUE(Shown("Canvas/setting_pop"));
 }
+
+// =================================================================================================
+// [SECTION] reset and saved files
 
 TEST_F(Controls, ResetToDefaultsRestoresTheShippedControlsAndSavesThem) {
     engine::testing::TempDir data;
