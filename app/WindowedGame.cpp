@@ -10,6 +10,7 @@
 #include "engine/device/DeviceInput.h"
 #include "engine/device/InputRecording.h"
 #include "engine/platform/SdlEventPump.h"
+#include "engine/platform/SdlVibration.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
 
@@ -40,6 +41,7 @@ WindowedGame::~WindowedGame() {
             input->RemoveSource(pump.get());
             input->RemoveSource(recorder.get());
             input->RemoveSource(replayer.get());
+            input->SetVibration(nullptr);
         }
     }
     // The runtime's renderer holds GL objects of the window's context.
@@ -98,6 +100,8 @@ int StartWindowedGame(WindowedGame& game, const LaunchOptions& options,
         device.AddSource(game.replayer.get());
     } else if (start.windowInput) {
         device.AddSource(game.pump.get());
+        game.vibration = std::make_unique<engine::SdlVibration>();
+        device.SetVibration(game.vibration.get());
     }
     auto renderer = std::make_unique<engine::gl::GlRenderer>(rt.GetWorld());
     if (!renderer->Ok()) {

@@ -9,6 +9,7 @@ namespace engine {
 class SdlWindow;
 class Runtime;
 class SdlEventPump;
+class SdlVibration;
 class SimulatedClock;
 class InputRecorder;
 class InputReplayer;
@@ -26,6 +27,8 @@ struct WindowedGame {
     std::unique_ptr<engine::SdlWindow> window;
     std::unique_ptr<engine::Runtime> runtime;
     std::unique_ptr<engine::SdlEventPump> pump;
+    // The buzz of the window's controllers (and the phone in the browser); none for a replay.
+    std::unique_ptr<engine::SdlVibration> vibration;
     engine::gl::GlRenderer* renderer = nullptr;
     engine::SimulatedClock* simulated = nullptr;
     std::unique_ptr<engine::InputRecorder> recorder;

@@ -14,6 +14,7 @@
 #include "engine/device/RawAxis.h"
 #include "engine/device/Sensors.h"
 #include "engine/device/Touch.h"
+#include "engine/device/Vibration.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
@@ -52,6 +53,16 @@ public:
 
     void AddSource(InputSource* source);
     void RemoveSource(InputSource* source);
+    // The device that buzzes (not owned; null: none, and a buzz is dropped). The platform
+    // layer sets it and clears it before it goes away.
+    void SetVibration(Vibration* vibration) { m_vibration = vibration; }
+    Vibration* GetVibration() const { return m_vibration; }
+    // Asks the device for a buzz; `strength` 0 to 1.
+    void Buzz(float strength, int milliseconds) {
+        if (m_vibration) {
+            m_vibration->Buzz(strength, milliseconds);
+        }
+    }
 
     void OnFrameStart() override;
     void OnPhysicsStepBegin() override;
@@ -231,6 +242,7 @@ private:
     void SetAnyJoystickButton(int button);
 
     std::vector<InputSource*> m_sources;
+    Vibration* m_vibration = nullptr;
     std::vector<Event> m_events;
 
     std::array<bool, kKeyCount> m_held{};
