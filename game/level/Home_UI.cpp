@@ -85,6 +85,9 @@ void Home_UI::Start() {
     if (setting_pop) {
         setting_pop->SetActive(false);
     }
+    if (play_pop) {
+        play_pop->SetActive(false);
+    }
     SetSlider(Slider_UI, Stored(StoredKeys::kUISource));
     SetSlider(Slider_BG, Stored(StoredKeys::kSliderBG));
     SetSlider(Slider_SE, Stored(StoredKeys::kSliderSE));
@@ -138,7 +141,9 @@ void Home_UI::setting_render_scale() {
 void Home_UI::Update() {
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape) &&
         !(controls_pop && controls_pop->ActiveSelf())) {
-        if (setting_pop && setting_pop->ActiveSelf()) {
+        if (play_pop && play_pop->ActiveSelf()) {
+            play_pop->SetActive(false);
+        } else if (setting_pop && setting_pop->ActiveSelf()) {
             setting_pop->SetActive(false);
         } else {
             engine::Application::Quit();
@@ -229,6 +234,7 @@ void Home_UI::Register(engine::TypeRegistry& registry) {
     registry.Component<Home_UI>("Home_UI")
         .Field("setting_pop", &Home_UI::setting_pop)
         .Field("controls_pop", &Home_UI::controls_pop)
+        .Field("play_pop", &Home_UI::play_pop)
         .Field("Slider_UI", &Home_UI::Slider_UI)
         .Field("Slider_BG", &Home_UI::Slider_BG)
         .Field("Slider_SE", &Home_UI::Slider_SE)

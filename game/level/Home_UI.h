@@ -23,6 +23,9 @@ public:
     engine::Ref<engine::GameObject> setting_pop;
     // The controls window opened from the settings; while it is shown the back key is its own.
     engine::Ref<engine::GameObject> controls_pop;
+    // The play settings window, opened from the settings window; the back key closes it first.
+    // May be empty.
+    engine::Ref<engine::GameObject> play_pop;
     engine::Ref<engine::Slider> Slider_UI;
     engine::Ref<engine::Slider> Slider_BG;
     engine::Ref<engine::Slider> Slider_SE;

@@ -10,6 +10,7 @@
 #include "game/level/ColourCue.h"
 #include "game/level/DecorTypes.h"
 #include "game/level/FocusPause.h"
+#include "game/level/HandedLayout.h"
 #include "game/level/Home_UI.h"
 #include "game/level/LevelLoadError.h"
 #include "game/level/LevelPick.h"
@@ -17,6 +18,7 @@
 #include "game/level/Level_UI.h"
 #include "game/level/Level_info.h"
 #include "game/level/Man_run_Coll.h"
+#include "game/level/PlaySettings_UI.h"
 #include "game/level/ResultPanel.h"
 #include "game/level/SoundManage.h"
 #include "game/level/StarRow.h"
@@ -50,6 +52,8 @@ void RegisterLevelTypes(engine::TypeRegistry& registry) {
     ResultPanel::Register(registry);
     LevelLoadError::Register(registry);
     engine::AddContentCheck("level templates", &LevelTemplates::Check);
+    PlaySettings_UI::Register(registry);
+    HandedLayout::Register(registry);
 }
 
 }  // namespace range
