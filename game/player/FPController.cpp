@@ -33,6 +33,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UiSystem.h"
 #include "game/input/UInput.h"
+#include "game/level/PlaySettings.h"
 #include "game/level/StoredKeys.h"
 #include "game/level/Ui_Man.h"
 #include "game/player/FootstepsSoundSystem.h"
@@ -65,6 +66,8 @@ void FPController::Start() {
     engine::Camera* camera = m_Camera.Get();
     if (camera) {
         m_OriginalCameraPosition = camera->GetTransform().LocalPosition();
+        camera->fieldOfView = range::PlaySettings::FieldOfView();
+        m_appliedFieldOfView = camera->fieldOfView;
     }
     if (!m_FovKick.Setup(camera)) {
         m_Inert = true;
@@ -151,6 +154,7 @@ void FPController::Update() {
         return;
     }
     engine::CharacterController& controller = *m_CharacterController;
+    ApplyPlaySettings();
     RotateView();
     m_FPGrab.Grabbing();
     m_FPCrouch.UpdateCrouch();
@@ -210,6 +214,29 @@ engine::Vector2 FPController::FreeFingersDrag() const {
     return drag;
 }
 
+void FPController::ApplyPlaySettings() {
+    const int revision = range::PlaySettings::Revision();
+    if (revision == m_playSettingsRevision) {
+        return;
+    }
+    m_touchLookSpeed = range::PlaySettings::TouchLookSpeed();
+    m_mouseLookSpeed = range::PlaySettings::MouseLookSpeed();
+    m_invertLook = range::PlaySettings::InvertLook();
+    engine::Camera* camera = m_Camera.Get();
+    const float view = range::PlaySettings::FieldOfView();
+    if (camera && view != m_appliedFieldOfView) {
+        if (camera->fieldOfView != m_appliedFieldOfView) {
+            // Aiming or a run's kick owns the view now; try again next frame.
+            return;
+        }
+        camera->fieldOfView = view;
+        m_FovKick.originalFov = view;
+        m_MouseLook.BaseFieldOfView(view);
+        m_appliedFieldOfView = view;
+    }
+    m_playSettingsRevision = revision;
+}
+
 void FPController::RotateView() {
     // Without a level controller no window can block the look.
     if (const range::Ui_Man* level = engine::FindObjectOfType<range::Ui_Man>();
@@ -221,9 +248,11 @@ void FPController::RotateView() {
     if (!m_PointerLockLook && engine::Input::TouchCount() > 0) {
         // On a phone every finger that is not on a control turns the view, so one thumb can
         // hold fire while the other aims.
-        const engine::Vector2 drag = FreeFingersDrag();
+        engine::Vector2 drag = FreeFingersDrag();
         if (drag.x != 0.0f || drag.y != 0.0f) {
-            m_MouseLook.LookRotation(body, eye, drag * engine::DeviceInput::kMouseAxisScale);
+            drag.y = m_invertLook ? -drag.y : drag.y;
+            m_MouseLook.LookRotation(
+                body, eye, drag * (engine::DeviceInput::kMouseAxisScale * m_touchLookSpeed));
         }
         return;
     }
@@ -234,7 +263,11 @@ void FPController::RotateView() {
                           ? engine::Cursor::LockState() == engine::CursorLockMode::Locked
                           : PointerDragged();
     if (look) {
-        m_MouseLook.LookRotation(body, eye);
+        const float up = UInput::GetAxis("Mouse Y");
+        m_MouseLook.LookRotation(
+            body, eye,
+            engine::Vector2{UInput::GetAxis("Mouse X"), m_invertLook ? -up : up} *
+                m_mouseLookSpeed);
     }
 }
 

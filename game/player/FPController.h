@@ -113,6 +113,9 @@ public:
 
 private:
     void RotateView();
+    // Takes the player's look speeds, inverted look and field of view when they changed; the
+    // view changes only while it stands at its unzoomed width (not mid-aim or mid-kick).
+    void ApplyPlaySettings();
     // On a desktop: the mouse moving with its left button held.
     bool PointerDragged() const;
     // This frame's movement of the fingers that are on no control, in pixels.
@@ -163,6 +166,12 @@ private:
     // Layers the ground probe under the body looks at: every one but the player's own.
     int m_GroundMask = ~0;
     bool m_Inert = false;
+    // The play settings in use, and the revision they were read at (-1: not yet).
+    int m_playSettingsRevision = -1;
+    float m_touchLookSpeed = 1.0f;
+    float m_mouseLookSpeed = 1.0f;
+    bool m_invertLook = false;
+    float m_appliedFieldOfView = 0.0f;
 };
 
 }  // namespace Korvex

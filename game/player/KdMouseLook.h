@@ -45,6 +45,8 @@ public:
     engine::Quaternion CameraTargetRot() const { return m_CameraTargetRot; }
     void CameraTargetRot(engine::Quaternion value) { m_CameraTargetRot = value; }
     bool CursorIsLocked() const { return m_cursorIsLocked; }
+    // The unzoomed view that turns are measured against: the player chose another one.
+    void BaseFieldOfView(float degrees) { m_baseFieldOfView = degrees; }
 
     static void Register(engine::TypeRegistry& registry);
 

@@ -28,6 +28,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/level/Coll_target.h"
+#include "game/level/HitBuzz.h"
 #include "game/level/SoundManage.h"
 #include "game/level/StoredKeys.h"
 #include "game/level/TargetFall.h"
@@ -315,6 +316,7 @@ void WeaponAttackSystem::CountTarget(range::Ui_Man* level, range::Coll_target& m
     level->Total_target -= 1;
     range::Ui_Man::tt_count += 1;
     marker.iscoll = true;
+    range::HitBuzz::CountedHit();
 }
 
 void WeaponAttackSystem::StopAnimation(engine::GameObject& target) {

@@ -9,6 +9,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "game/level/PlaySettings.h"
 #include "game/level/Ui_Man.h"
 #include "game/weapons/WeaponReloadSystem.h"
 
@@ -81,6 +82,18 @@ void WeaponSight::PlaceModel() {
     m_placed = true;
 }
 
+float WeaponSight::AimedFieldOfView(float view) const {
+    // `fieldOfView` is set against the shipped view; a player's wider or narrower view keeps
+    // the sight's magnification (the ratio of the half-angles' tangents), not its angle.
+    const float reference = range::PlaySettings::kFieldOfViewDefault;
+    if (std::fabs(view - reference) < 0.01f) {
+        return fieldOfView;
+    }
+    const float half = engine::Mathf::kDeg2Rad * 0.5f;
+    const float magnification = std::tan(reference * half) / std::tan(fieldOfView * half);
+    return 2.0f * engine::Mathf::kRad2Deg * std::atan(std::tan(view * half) / magnification);
+}
+
 void WeaponSight::ApplyZoom() {
     engine::Camera* camera = m_camera.Get();
     if (!camera || fieldOfView <= 0.0f) {
@@ -97,7 +110,8 @@ void WeaponSight::ApplyZoom() {
         m_baseFieldOfView = camera->fieldOfView;
         m_zoomed = true;
     }
-    camera->fieldOfView = engine::Mathf::Lerp(m_baseFieldOfView, fieldOfView, Ease(m_weight));
+    camera->fieldOfView =
+        engine::Mathf::Lerp(m_baseFieldOfView, AimedFieldOfView(m_baseFieldOfView), Ease(m_weight));
 }
 
 void WeaponSight::ShowScope(bool shown) {

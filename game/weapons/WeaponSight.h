@@ -32,7 +32,8 @@ public:
     engine::Ref<engine::GameObject> sightPoint;
     // How far ahead of the eye the sight point comes to, in metres.
     float sightDistance = 0.6f;
-    // The camera's vertical field of view while aiming, in degrees; 0 keeps the view.
+    // The camera's vertical field of view while aiming, in degrees, from the shipped view (a
+    // player's own view is narrowed by as much); 0 keeps the view.
     float fieldOfView = 0.0f;
     // Seconds to raise the sight (and to lower it).
     float aimTime = 0.15f;
@@ -52,6 +53,8 @@ private:
     bool WantsToAim() const;
     void PlaceModel();
     void ApplyZoom();
+    // The view while aiming from an unzoomed view of `view` degrees.
+    float AimedFieldOfView(float view) const;
     void ShowScope(bool shown);
     void EndAiming();
 
