@@ -78,7 +78,8 @@ TEST_P(BannerScreens, NoControlOrWindowLiesUnderTheBanner) {
                                                    {"Continues_pop", 2},
                                                    {"NoInternet_pop", -1},
                                                    {"Levelfail_pop", -1},
-                                                   {"LevelComplate_pop", -1}};
+                                                   {"LevelComplate_pop", -1},
+                                                   {"PlaySettings_pop", -1}};
     for (const auto& [window, panel] : windows) {
         Only(window);
         if (panel >= 0) {
