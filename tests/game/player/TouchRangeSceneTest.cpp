@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Overlay.h"
 #include "game/level/DecorTypes.h"
+#include "game/level/PlaySettings.h"
 #include "game/level/ShowFps.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerTypes.h"
@@ -152,6 +153,39 @@ TEST_F(TouchRange, AMouseDragOnTheLookStickTurnsTheCharacterThreeDegreesAFrame) 
     EXPECT_NEAR(engine::Mathf::DeltaAngle(yaw, player->GetTransform().EulerAngles().y), 30.0f,
                 0.01f);
     game.Pointer().MouseUp(stick);
+}
+
+// Left-handed, the sticks and buttons change sides as in a mirror, at once and on the next
+// start of the scene, and the move stick (now on the right) still runs the character.
+TEST_F(TouchRange, TheLeftHandedLayoutMirrorsTheSticksAndButtons) {
+    const float half = engine::Screen::Width() * 0.5f;
+    const float moveX = CentreOf("Stick01").x;
+    ASSERT_LT(moveX, half);
+    PlaySettings::SetLeftHanded(true);
+    game.Frame();
+    EXPECT_NEAR(CentreOf("Stick01").x, engine::Screen::Width() - moveX, 1.0f);
+    EXPECT_LT(CentreOf("Stick02").x, half);
+
+    ASSERT_TRUE(game.LoadScene("TouchRange"));
+    game.RunFrames(30);
+    player = engine::FindObjectOfType<PlayerController>();
+    ASSERT_GT(CentreOf("Stick01").x, half);
+    Vector2 jump;
+    ASSERT_TRUE(engine::PointerScript::Locate("Canvas/Jump", jump));
+    EXPECT_LT(jump.x, half);
+    const Vector3 start = Position();
+    const Vector2 stick = CentreOf("Stick01");
+    game.Pointer().FingerDown(0, stick);
+    game.Pointer().FingerMove(0, stick + Vector2{0.0f, 60.0f});
+    game.RunSeconds(1.0);
+    game.Pointer().FingerUp(0);
+    EXPECT_NEAR((Position() - start).z, 3.8f, 0.3f);
+    ASSERT_TRUE(game.Pointer().Tap("Canvas/Jump"));
+    EXPECT_TRUE(player->isjump);
+
+    PlaySettings::SetLeftHanded(false);
+    game.Frame();
+    EXPECT_NEAR(CentreOf("Stick01").x, moveX, 1.0f);
 }
 
 TEST_F(TouchRange, TheButtonsCrouchStandAndJump) {
