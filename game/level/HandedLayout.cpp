@@ -24,6 +24,7 @@ void HandedLayout::Awake() {
                                            rect->AnchoredPosition()}
                                : Placement{});
     }
+    m_rightCaption = caption ? caption->GetText() : std::string();
     m_revision = PlaySettings::Revision();
     Apply(PlaySettings::LeftHanded());
 }
@@ -41,6 +42,9 @@ void HandedLayout::Update() {
 
 void HandedLayout::Apply(bool left) {
     m_left = left;
+    if (caption && !leftHandedCaption.empty()) {
+        caption->SetText(left ? leftHandedCaption : m_rightCaption);
+    }
     for (size_t i = 0; i < controls.size() && i < m_right.size(); ++i) {
         engine::RectTransform* rect = RectOf(controls[i]);
         if (!rect) {
@@ -64,7 +68,10 @@ void HandedLayout::Apply(bool left) {
 }
 
 void HandedLayout::Register(engine::TypeRegistry& registry) {
-    registry.Component<HandedLayout>("HandedLayout").Field("controls", &HandedLayout::controls);
+    registry.Component<HandedLayout>("HandedLayout")
+        .Field("controls", &HandedLayout::controls)
+        .Field("caption", &HandedLayout::caption)
+        .Field("leftHandedCaption", &HandedLayout::leftHandedCaption);
 }
 
 }  // namespace range

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 class GameObject;
@@ -22,6 +24,10 @@ class HandedLayout final : public engine::Component {
 public:
     // Objects with a RectTransform that change sides; their children go with them.
     std::vector<engine::Ref<engine::GameObject>> controls;
+    // A text that names the sides ("Left stick: run"), and what it reads left-handed; its
+    // own text is the right-handed one. Both may be empty.
+    engine::Ref<engine::Text> caption;
+    std::string leftHandedCaption;
 
     void Awake() override;
     void Update() override;
@@ -38,6 +44,7 @@ private:
     void Apply(bool left);
 
     std::vector<Placement> m_right;
+    std::string m_rightCaption;
     bool m_left = false;
     int m_revision = -1;
 };

@@ -12,6 +12,7 @@
 #include "engine/picking/PointerPicking.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Overlay.h"
+#include "engine/ui/Text.h"
 #include "game/level/DecorTypes.h"
 #include "game/level/PlaySettings.h"
 #include "game/level/ShowFps.h"
@@ -165,6 +166,11 @@ TEST_F(TouchRange, TheLeftHandedLayoutMirrorsTheSticksAndButtons) {
     game.Frame();
     EXPECT_NEAR(CentreOf("Stick01").x, engine::Screen::Width() - moveX, 1.0f);
     EXPECT_LT(CentreOf("Stick02").x, half);
+    // The hint names the sticks by the sides they are on now.
+    auto hint = [] {
+        return engine::GameObject::Find("Canvas/Hint")->GetComponent<engine::Text>()->GetText();
+    };
+    EXPECT_EQ(hint().rfind("Right stick: run   Left stick: turn", 0), 0u) << hint();
 
     ASSERT_TRUE(game.LoadScene("TouchRange"));
     game.RunFrames(30);
@@ -186,6 +192,7 @@ TEST_F(TouchRange, TheLeftHandedLayoutMirrorsTheSticksAndButtons) {
     PlaySettings::SetLeftHanded(false);
     game.Frame();
     EXPECT_NEAR(CentreOf("Stick01").x, moveX, 1.0f);
+    EXPECT_EQ(hint().rfind("Left stick: run   Right stick: turn", 0), 0u) << hint();
 }
 
 TEST_F(TouchRange, TheButtonsCrouchStandAndJump) {
