@@ -12,6 +12,7 @@
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/SdlEventPump.h"
 #include "engine/platform/SdlKeys.h"
+#include "engine/platform/SdlVibration.h"
 
 namespace engine {
 namespace {
@@ -217,6 +218,52 @@ struct PaceCase {
     double now;
     double expectedWait;
 };
+
+// A game controller plugged in (SDL's virtual one, which reports what it is asked to rumble)
+// buzzes with both motors at the strength asked for; a strength of 0 or no time asks nothing,
+// and once it is unplugged a buzz reaches nothing.
+TEST_F(EventPump, ABuzzRumblesEveryOpenController) {
+    struct Motors {
+        int calls = 0;
+        Uint16 low = 0, high = 0;
+    } motors;
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Test pad";
+    desc.userdata = &motors;
+    desc.Rumble = [](void* user, Uint16 low, Uint16 high) {
+        auto* m = static_cast<Motors*>(user);
+        ++m->calls;
+        m->low = low;
+        m->high = high;
+        return 0;
+    };
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    pump->Poll(input);
+    ASSERT_EQ(pump->ConnectedControllers(), 1);
+
+    SdlVibration vibration;
+    vibration.Buzz(0.0f, 60);
+    vibration.Buzz(0.5f, 0);
+    EXPECT_EQ(motors.calls, 0);
+    vibration.Buzz(0.5f, 60);
+    EXPECT_EQ(motors.calls, 1);
+    EXPECT_EQ(motors.low, 0x7FFF);
+    EXPECT_EQ(motors.high, 0x7FFF);
+    vibration.Buzz(3.0f, 60);
+    EXPECT_EQ(motors.low, 0xFFFF) << "the strength is at most 1";
+
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0);
+    pump->Poll(input);
+    EXPECT_EQ(pump->ConnectedControllers(), 0);
+    const int before = motors.calls;
+    vibration.Buzz(0.5f, 60);
+    EXPECT_EQ(motors.calls, before);
+}
 
 TEST(FramePacer, WaitsOutTheRestOfEachFrameWithoutPilingUpDebt) {
     // columns: target frames per second, time the frame's work ended, expected wait
