@@ -14,8 +14,9 @@ namespace range {
 
 // The home screen: play, leaderboard, achievements, the settings window with its three volume
 // sliders, its two drawing choices for weak phones (shadows on or off, the render scale) and
-// the colour cues,
-// privacy, rating and sharing; the back key closes the settings window or quits. The music
+// the colour cues, privacy, rating and sharing; the settings window opens the controls window
+// and the play settings window. The back key closes the play settings window, else the settings
+// window, else quits (the controls window keeps it while shown). The music
 // slider is saved every frame, the other two only by OK and reset; a drawing choice is stored
 // and shown at once by its button.
 class Home_UI final : public engine::Component {

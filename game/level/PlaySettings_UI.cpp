@@ -1,6 +1,8 @@
 #include "game/level/PlaySettings_UI.h"
 
 #include <cmath>
+#include <iterator>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

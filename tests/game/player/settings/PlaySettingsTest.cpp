@@ -376,6 +376,28 @@ TEST_F(PlaySettingsPlay, ChoicesAreStoredAndReadBackByTheNextLaunch) {
     }
 }
 
+// In a level the back key, a controller's B or its start button closes the window and leaves
+// the pause window open: the level does not resume behind the player's back.
+TEST_F(PlaySettingsPlay, TheBackKeysCloseTheWindowBackToThePause) {
+    Play(1);
+    for (const engine::KeyCode key : {engine::KeyCode::Escape, engine::KeyCode::JoystickButton1,
+                                      engine::KeyCode::JoystickButton7}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        if (!Shown("Canvas/Pause_pop")) {
+            Tap("Canvas/HUD/Pause");
+        }
+        Tap("Canvas/Pause_pop/Panel/Play Settings");
+        ASSERT_TRUE(Shown(kWindow));
+        game->Device().KeyDown(key);
+        game->Frame();
+        game->Device().KeyUp(key);
+        game->RunFrames(2);
+        EXPECT_FALSE(Shown(kWindow));
+        EXPECT_TRUE(Shown("Canvas/Pause_pop"));
+        EXPECT_TRUE(engine::FindObjectOfType<Ui_Man>()->IsLevelBlocked());
+    }
+}
+
 // A stored value of the wrong kind or out of range is reported once, naming the store's file
 // and the key, and play goes on with the shipped value.
 TEST_F(PlaySettingsPlay, ABadStoredValueIsReportedOnceAndTheShippedOneUsed) {
