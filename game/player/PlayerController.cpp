@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
+#include "game/level/PlaySettings.h"
 #include "game/player/VCtrlsJoystick.h"
 #include "game/player/VCtrlsManager.h"
 
@@ -87,7 +88,8 @@ void PlayerController::Rotation() {
     const float x = stick->GetAxis(0);
     engine::Transform& t = GetTransform();
     // Per frame, not per second; pitch and roll are dropped.
-    t.SetLocalEulerAngles({0.0f, t.LocalEulerAngles().y + x * sensitivityX, 0.0f});
+    t.SetLocalEulerAngles(
+        {0.0f, t.LocalEulerAngles().y + x * sensitivityX * PlaySettings::TouchLookSpeed(), 0.0f});
 }
 
 void PlayerController::crunchrun() {

@@ -34,7 +34,8 @@ public:
     bool isjump = false;
     // A new jump may push; false during the 1.5 s after a push.
     bool iscont = true;
-    // Degrees of turn per frame at full sideways deflection of the look joystick.
+    // Degrees of turn per frame at full sideways deflection of the look joystick, times the
+    // player's touch look speed.
     float sensitivityX = 3.0f;
 
     void Awake() override;

@@ -156,6 +156,26 @@ TEST_F(TouchRange, AMouseDragOnTheLookStickTurnsTheCharacterThreeDegreesAFrame) 
     game.Pointer().MouseUp(stick);
 }
 
+// The look stick is a touch look: the player's touch look speed scales its turn at once.
+TEST_F(TouchRange, TheLookStickTurnsAtThePlayersTouchLookSpeed) {
+    // touch look speed stored, degrees turned in nine frames at full deflection (three a frame
+    // at the shipped speed)
+    const std::pair<float, float> cases[] = {{2.0f, 54.0f}, {0.5f, 13.5f}};
+    for (const auto& [speed, degrees] : cases) {
+        SCOPED_TRACE(speed);
+        PlaySettings::SetTouchLookSpeed(speed);
+        const Vector2 stick = CentreOf("Stick02");
+        const float yaw = player->GetTransform().EulerAngles().y;
+        game.Pointer().FingerDown(0, stick);
+        game.Pointer().FingerMove(0, stick + Vector2{RimOf("Stick02") * 3.0f, 0.0f});
+        game.RunFrames(8);
+        EXPECT_NEAR(engine::Mathf::DeltaAngle(yaw, player->GetTransform().EulerAngles().y), degrees,
+                    0.01f);
+        game.Pointer().FingerUp(0);
+        game.RunFrames(2);
+    }
+}
+
 // Left-handed, the sticks and buttons change sides as in a mirror, at once and on the next
 // start of the scene, and the move stick (now on the right) still runs the character.
 TEST_F(TouchRange, TheLeftHandedLayoutMirrorsTheSticksAndButtons) {
