@@ -74,12 +74,9 @@ TEST_P(BannerScreens, NoControlOrWindowLiesUnderTheBanner) {
     Check("pause", "Pause_pop");
 
     // Columns: window, the panel of the continue offer shown (-1: none).
-    const std::pair<const char*, int> windows[] = {{"Continues_pop", 0},
-                                                   {"Continues_pop", 2},
-                                                   {"NoInternet_pop", -1},
-                                                   {"Levelfail_pop", -1},
-                                                   {"LevelComplate_pop", -1},
-                                                   {"PlaySettings_pop", -1}};
+    const std::pair<const char*, int> windows[] = {
+        {"Continues_pop", 0},  {"Continues_pop", 2},      {"NoInternet_pop", -1},
+        {"Levelfail_pop", -1}, {"LevelComplate_pop", -1}, {"PlaySettings_pop", -1}};
     for (const auto& [window, panel] : windows) {
         Only(window);
         if (panel >= 0) {
