@@ -106,6 +106,12 @@ const cases = {
           this.suspend();
         }
       };
+      // A phone's vibration, which headless Chromium has not: every buzz asked for is kept.
+      window.buzzes = [];
+      navigator.vibrate = (ms) => {
+        window.buzzes.push(ms);
+        return true;
+      };
     });
     report.homeMs = await openGame(page, url);
     const thumb = new Thumb(page);
@@ -184,6 +190,9 @@ const cases = {
     }
     report.shots = aimer.shots;
     report.continues = continues;
+    // Each of level 1's three targets buzzed the phone once when its hit counted.
+    const buzzes = await page.evaluate(() => window.buzzes);
+    check(buzzes.length === 3 && buzzes.every((ms) => ms === 60), 'the buzzes: ' + JSON.stringify(buzzes));
     report.levelSeconds = Math.round((Date.now() - started) / 100) / 10;
     state = await closeAdvertisements(page, thumb);
     await frames(page, 10);
