@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 
 namespace engine {
 
@@ -51,6 +52,15 @@ void Group(const std::vector<const DrawItem*>& items, bool byMaterial,
 
 }  // namespace
 
+float DrawBatches::MeshRadius(const Mesh& mesh) {
+    CachedRadius& c = m_radius[&mesh];
+    if (c.vertexCount != mesh.vertices.size() || c.vertexCount == 0) {
+        c.vertexCount = mesh.vertices.size();
+        c.radius = mesh.ComputeBounds().extents.Magnitude();
+    }
+    return c.radius;
+}
+
 bool DrawBatches::IsTransparent(const Material* m) {
     return m && (m->transparent || m->look == MaterialLook::Glass);
 }
@@ -74,6 +84,32 @@ void DrawBatches::BuildView(const DrawList& list, int32_t cullingMask, Vector3 c
         }
     }
     Group(m_scratch, true, order, opaque);
+    if (m_radius.size() > 4 * list.items.size() + 64) {
+        m_radius.clear();  // meshes come and go with scenes
+    }
+    // Size of a batch: its largest instance, by the mesh's bounds and the instance's scale.
+    std::vector<std::pair<float, size_t>> sizes;
+    sizes.reserve(opaque.size());
+    for (size_t i = 0; i < opaque.size(); ++i) {
+        const DrawBatch& b = opaque[i];
+        float largest = 0.0f;
+        for (size_t k = b.first; k < b.first + b.count; ++k) {
+            const Matrix4x4& m = order[k]->localToWorld;
+            const float scale = std::max({Vector3(m.m[0], m.m[1], m.m[2]).Magnitude(),
+                                          Vector3(m.m[4], m.m[5], m.m[6]).Magnitude(),
+                                          Vector3(m.m[8], m.m[9], m.m[10]).Magnitude()});
+            largest = std::max(largest, scale);
+        }
+        sizes.emplace_back(largest * MeshRadius(*b.mesh), i);
+    }
+    std::stable_sort(sizes.begin(), sizes.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<DrawBatch> sorted;
+    sorted.reserve(opaque.size());
+    for (const auto& [size, i] : sizes) {
+        sorted.push_back(opaque[i]);
+    }
+    opaque.swap(sorted);
     std::stable_sort(m_far.begin(), m_far.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [d, item] : m_far) {

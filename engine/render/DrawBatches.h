@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math/Vector3.h"
@@ -21,7 +22,8 @@ struct DrawBatch {
 
 // The items of a frame grouped for instanced drawing, so repeated objects (posts, lane markers,
 // bottles, plates) cost one draw call per mesh and material instead of one each:
-//   - opaque: one batch per mesh, material and shadow receiving, in the order first met;
+//   - opaque: one batch per mesh, material and shadow receiving, the small ones first, so the
+//     depth test spares the large surfaces behind them (ground, backstop) most of their shading;
 //   - transparent: far to near from the camera, neighbours of one mesh and material merged, so
 //     blending still sees the far ones first;
 //   - casters: one batch per mesh of every item that casts a shadow, whatever its layer.
@@ -40,6 +42,14 @@ public:
     static bool IsTransparent(const Material* m);
 
 private:
+    // Half the diagonal of a mesh's bounds, by mesh.
+    float MeshRadius(const Mesh& mesh);
+
+    struct CachedRadius {
+        size_t vertexCount = 0;
+        float radius = 0.0f;
+    };
+    std::unordered_map<const Mesh*, CachedRadius> m_radius;
     std::vector<const DrawItem*> m_scratch;
     std::vector<std::pair<float, const DrawItem*>> m_far;
 };

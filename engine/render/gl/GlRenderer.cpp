@@ -46,7 +46,7 @@ struct CameraFrame {
 
 namespace {
 
-// Texels of the sun's shadow map a side: some 3 cm each over the longest range.
+// Texels of the sun's shadow map a side: some 4 cm each over a range.
 constexpr int kShadowMapSize = 1024;
 // Floats per instance: the model matrix, then the normal matrix.
 constexpr size_t kInstanceFloats = 16 + 9;
@@ -306,8 +306,11 @@ void GlRenderer::DrawShadowMap(const Sun& sun, Vector3 cameraPosition) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    // Open meshes (planes, quads) cast from either side.
-    glDisable(GL_CULL_FACE);
+    // Only the sides facing the sun: half the fill of drawing both, and a closed mesh's shadow is
+    // the same. (Meshes wind clockwise seen from outside.)
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
@@ -339,39 +342,10 @@ void GlRenderer::DrawCamera(const Camera& camera, bool first, const ParticleDraw
 
     glDepthMask(GL_TRUE);
     switch (camera.clearFlags) {
-        case CameraClearFlags::Skybox: {
+        case CameraClearFlags::Skybox:
+            // The sky is drawn after the opaque meshes, only where none is (see DrawSky).
             glClear(GL_DEPTH_BUFFER_BIT);
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_BLEND);
-            // The mesh pass of the frame before leaves culling on; the sky's one triangle
-            // faces away by its winding and would be dropped, leaving the last frame behind.
-            glDisable(GL_CULL_FACE);
-            glUseProgram(m_sky->Id());
-            const GlShader& sky = *m_sky;
-            glUniformMatrix4fv(sky.Uniform("uInverseViewProj"), 1, GL_FALSE,
-                               frame.viewProj.Inverse().m.data());
-            SetColor3(sky.Uniform("uSkyTop"), s.skyTop);
-            SetColor3(sky.Uniform("uSkyHorizon"), s.skyHorizon);
-            SetColor3(sky.Uniform("uGround"), s.groundColor);
-            glUniform3f(sky.Uniform("uLightDir"), toLight.x, toLight.y, toLight.z);
-            SetColor3(sky.Uniform("uLightColor"), lightColor);
-            glUniform1i(sky.Uniform("uHasClouds"), s.clouds ? 1 : 0);
-            if (s.clouds) {
-                glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, m_resources->TextureFor(*s.clouds));
-                glUniform1i(sky.Uniform("uClouds"), 0);
-                SetColor3(sky.Uniform("uCloudColor"), s.cloudColor);
-                glUniform1f(sky.Uniform("uCloudScale"), s.cloudScale);
-                // The clouds drift with the game's time (paused with it).
-                const float drift = static_cast<float>(std::fmod(Time::GameTime(), 4000.0f));
-                glUniform2f(sky.Uniform("uCloudOffset"), drift * s.cloudDrift.x,
-                            drift * s.cloudDrift.y);
-            }
-            glBindVertexArray(m_emptyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++m_drawCalls;
             break;
-        }
         case CameraClearFlags::SolidColor: {
             const Color b = camera.backgroundColor;
             glClearColor(b.r, b.g, b.b, 1.0f);
@@ -390,7 +364,11 @@ void GlRenderer::DrawCamera(const Camera& camera, bool first, const ParticleDraw
     }
 
     m_batches.BuildView(m_list, camera.cullingMask, frame.position);
+    const bool sky = camera.clearFlags == CameraClearFlags::Skybox;
     if (m_batches.order.empty() && !(particles && !particles->quads.empty())) {
+        if (sky) {
+            DrawSky(frame, sun);
+        }
         return;
     }
     UploadInstances(m_batches.order);
@@ -422,8 +400,6 @@ void GlRenderer::DrawCamera(const Camera& camera, bool first, const ParticleDraw
         glBindTexture(GL_TEXTURE_2D, m_shadowMap->Texture());
         glUniformMatrix4fv(sh.Uniform("uShadowMatrix"), 1, GL_FALSE,
                            m_shadowMap->ShadowMatrix().m.data());
-        const float texel = 1.0f / static_cast<float>(m_shadowMap->Size());
-        glUniform2f(sh.Uniform("uShadowTexel"), texel, texel);
         glUniform1f(sh.Uniform("uShadowOffset"), m_shadowMap->TexelMetres() * 1.5f);
     } else {
         glUniformMatrix4fv(sh.Uniform("uShadowMatrix"), 1, GL_FALSE,
@@ -507,6 +483,10 @@ void GlRenderer::DrawCamera(const Camera& camera, bool first, const ParticleDraw
     for (const DrawBatch& b : m_batches.opaque) {
         draw(b);
     }
+    if (sky) {
+        DrawSky(frame, sun);
+        glUseProgram(sh.Id());
+    }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -519,6 +499,44 @@ void GlRenderer::DrawCamera(const Camera& camera, bool first, const ParticleDraw
     }
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+}
+
+void GlRenderer::DrawSky(const CameraFrame& frame, const Sun& sun) {
+    // At the far plane with the depth test on: each pixel behind no mesh is shaded once.
+    const RenderSettings& s = RenderSettings::Active();
+    const Vector3 toLight = sun.toLight;
+    const Color lightColor = sun.color;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    // One triangle over the whole view, whichever way it winds.
+    glDisable(GL_CULL_FACE);
+    glUseProgram(m_sky->Id());
+    const GlShader& sky = *m_sky;
+    glUniformMatrix4fv(sky.Uniform("uInverseViewProj"), 1, GL_FALSE,
+                       frame.viewProj.Inverse().m.data());
+    SetColor3(sky.Uniform("uSkyTop"), s.skyTop);
+    SetColor3(sky.Uniform("uSkyHorizon"), s.skyHorizon);
+    SetColor3(sky.Uniform("uGround"), s.groundColor);
+    glUniform3f(sky.Uniform("uLightDir"), toLight.x, toLight.y, toLight.z);
+    SetColor3(sky.Uniform("uLightColor"), lightColor);
+    glUniform1i(sky.Uniform("uHasClouds"), s.clouds ? 1 : 0);
+    if (s.clouds) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, m_resources->TextureFor(*s.clouds));
+        glUniform1i(sky.Uniform("uClouds"), 0);
+        SetColor3(sky.Uniform("uCloudColor"), s.cloudColor);
+        glUniform1f(sky.Uniform("uCloudScale"), s.cloudScale);
+        // The clouds drift with the game's time (paused with it).
+        const float drift = static_cast<float>(std::fmod(Time::GameTime(), 4000.0f));
+        glUniform2f(sky.Uniform("uCloudOffset"), drift * s.cloudDrift.x, drift * s.cloudDrift.y);
+    }
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m_drawCalls;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlRenderer::DrawParticles(const ParticleDrawData& particles, const CameraFrame& frame) {

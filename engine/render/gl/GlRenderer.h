@@ -81,6 +81,7 @@ private:
     void DrawShadowMap(const Sun& sun, Vector3 cameraPosition);
     void DrawCamera(const Camera& camera, bool first, const ParticleDrawData* particles,
                     const Sun& sun);
+    void DrawSky(const CameraFrame& frame, const Sun& sun);
     void DrawParticles(const ParticleDrawData& particles, const CameraFrame& frame);
     // Writes the instance data of `order` and points a mesh's instance attributes at a batch.
     void UploadInstances(const std::vector<const DrawItem*>& order);

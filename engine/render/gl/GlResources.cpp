@@ -95,8 +95,13 @@ uint32_t GlResources::TextureFor(const Texture& tex) {
                  GL_UNSIGNED_BYTE, tex.Pixels().data());
     const GLint filter = tex.pointFilter ? GL_NEAREST : GL_LINEAR;
     glGenerateMipmap(GL_TEXTURE_2D);
+    // Repeating pictures (surface detail, clouds) cover most of the screen: the nearest mipmap
+    // level, bilinear within it, costs a software renderer half of blending two levels and
+    // looks the same on grain and noise.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    tex.pointFilter ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+                    tex.pointFilter ? GL_NEAREST
+                    : tex.repeat    ? GL_LINEAR_MIPMAP_NEAREST
+                                    : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     const GLint wrap = tex.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

@@ -4,7 +4,7 @@
 namespace engine::gl::shaders {
 
 // Meshes, drawn instanced: one draw for every object of a mesh and material. Forward shading
-// with the sun (its shadow map where SHADOWS is defined: a 4-tap filtered comparison), up to
+// with the sun (its shadow map where SHADOWS is defined: a filtered comparison), up to
 // four point lights (muzzle flashes, sparks), hemisphere ambient, fog, a picture on the mesh's
 // UVs and a detail picture box-mapped in metres of the object's own axes, so it neither swims
 // on moving objects nor stretches on scaled boxes.
@@ -53,7 +53,6 @@ uniform bool uHasDetail;
 uniform sampler2D uDetail;  // mid-grey leaves the colour as it is
 uniform bool uReceiveShadows;
 uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
 uniform vec3 uLightDir;     // towards the light
 uniform vec3 uLightColor;
 uniform int uPointCount;
@@ -75,13 +74,9 @@ float sunVisibility() {
         any(greaterThan(vShadow.xy, vec2(1.0)))) {
         return 1.0;
     }
-    // Four bilinear comparisons a texel and a half apart: a soft edge some five texels wide.
-    vec2 d = uShadowTexel * 1.5;
-    float s = texture(uShadowMap, vec3(vShadow.xy + vec2(-d.x, -d.y), vShadow.z));
-    s += texture(uShadowMap, vec3(vShadow.xy + vec2(d.x, -d.y), vShadow.z));
-    s += texture(uShadowMap, vec3(vShadow.xy + vec2(-d.x, d.y), vShadow.z));
-    s += texture(uShadowMap, vec3(vShadow.xy + vec2(d.x, d.y), vShadow.z));
-    return s * 0.25;
+    // One bilinear comparison: a 2 x 2 blend of lit and shadowed, an edge a texel (some 4 cm)
+    // soft. Each more tap costs a software renderer as much again over the whole view.
+    return texture(uShadowMap, vShadow);
 #else
     return 1.0;
 #endif
