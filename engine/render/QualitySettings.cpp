@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
@@ -11,13 +12,20 @@ namespace engine {
 
 namespace {
 
-// One report per distinct problem, not one per frame.
-void ReportOnce(const KeyValueStore& store, const std::string& problem) {
-    static std::string last;
-    const std::string text = Format("{0}: stored setting {1}", store.File().string(), problem);
+// The last report of each setting: read every frame, a bad value is reported once, not once a
+// frame, even while the other setting is bad too; mended and broken again, it is told again.
+std::string& LastReport(const char* key) {
+    static std::string shadows;
+    static std::string renderScale;
+    return key == QualitySettings::kShadowsKey ? shadows : renderScale;
+}
+
+void ReportOnce(const KeyValueStore& store, const char* key, const std::string& problem) {
+    std::string& last = LastReport(key);
+    std::string text = Format("{0}: stored setting {1}", store.File().string(), problem);
     if (text != last) {
-        last = text;
         Log::Warning(text);
+        last = std::move(text);
     }
 }
 
@@ -32,10 +40,12 @@ bool QualitySettings::Shadows() {
     constexpr int kUnset = -1;
     const int value = store.GetInt(kShadowsKey, kUnset);
     if (value != 0 && value != 1) {
-        ReportOnce(store, Format("'{0}' is not 0 (off) or 1 (on); shadows are {1}", kShadowsKey,
-                                 kShadowsDefault ? "on" : "off"));
+        ReportOnce(store, kShadowsKey,
+                   Format("'{0}' is not 0 (off) or 1 (on); shadows are {1}", kShadowsKey,
+                          kShadowsDefault ? "on" : "off"));
         return kShadowsDefault;
     }
+    LastReport(kShadowsKey).clear();
     return value == 1;
 }
 
@@ -53,13 +63,15 @@ float QualitySettings::RenderScale() {
     const KeyValueStore& store = rt->Store();
     const float value = store.GetFloat(kRenderScaleKey, std::nanf(""));
     if (!(value >= kRenderScaleMin && value <= kRenderScaleMax)) {
-        ReportOnce(store, Format("'{0}' is {1}, not a number from {2} to {3}; drawing at {4}",
-                                 kRenderScaleKey,
-                                 std::isnan(value) ? store.GetString(kRenderScaleKey, "no number")
-                                                   : fmt::format("{}", value),
-                                 kRenderScaleMin, kRenderScaleMax, kRenderScaleDefault));
+        ReportOnce(
+            store, kRenderScaleKey,
+            Format("'{0}' is {1}, not a number from {2} to {3}; drawing at {4}", kRenderScaleKey,
+                   std::isnan(value) ? store.GetString(kRenderScaleKey, "no number")
+                                     : fmt::format("{}", value),
+                   kRenderScaleMin, kRenderScaleMax, kRenderScaleDefault));
         return kRenderScaleDefault;
     }
+    LastReport(kRenderScaleKey).clear();
     return value;
 }
 

@@ -190,5 +190,29 @@ TEST_F(RenderTest, QualitySettingsAreStoredAndABadStoredValueIsReportedOnce) {
     EXPECT_TRUE(h->Log().Contains(LogLevel::Warning, "'RenderScale' is half, not a number"));
 }
 
+TEST_F(RenderTest, TwoBadStoredSettingsReadEveryFrameAreEachReportedOnce) {
+    h->Rt().Store().SetInt(QualitySettings::kShadowsKey, 2);
+    h->Rt().Store().SetFloat(QualitySettings::kRenderScaleKey, 0.1f);
+    h->Log().Clear();
+    // The renderer asks for both each frame.
+    for (int frame = 0; frame < 5; ++frame) {
+        EXPECT_TRUE(QualitySettings::Shadows());
+        EXPECT_FLOAT_EQ(QualitySettings::RenderScale(), 1.0f);
+    }
+    const auto warnings = h->Log().Messages(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("'Shadows' is not 0 (off) or 1 (on)"), std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[1].find("'RenderScale' is 0.1, not a number from 0.5 to 1"),
+              std::string::npos)
+        << warnings[1];
+    // Mended, then broken again the same way: reported afresh.
+    QualitySettings::SetShadows(false);
+    EXPECT_FALSE(QualitySettings::Shadows());
+    h->Rt().Store().SetInt(QualitySettings::kShadowsKey, 2);
+    EXPECT_TRUE(QualitySettings::Shadows());
+    EXPECT_EQ(h->Log().Messages(LogLevel::Warning).size(), 3u);
+}
+
 }  // namespace
 }  // namespace engine::testing
