@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -21,6 +22,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/Texture.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -357,6 +359,61 @@ TEST_F(GlScene, RepeatedMeshesAreDrawnInstancedInOneCallEach) {
     Render();
     // The shadow pass draws all twenty in one call too.
     EXPECT_EQ(renderer->LastDrawCalls(), 2u);
+}
+
+TEST_F(GlScene, InstancedPostsLookTheSameAsPostsDrawnOneByOne) {
+    MakeShadowScene();
+    QualitySettings::SetShadows(true);
+    // A checked detail picture, so each post's own axes and scale show in its surface.
+    auto checks = std::make_shared<Texture>(8, 8);
+    checks->repeat = true;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            checks->SetPixel(x, y, ((x / 2 + y / 2) % 2) != 0 ? Color::White() : Color::Grey());
+        }
+    }
+    auto shared = std::make_shared<Material>();
+    shared->color = {0.8f, 0.5f, 0.3f, 1.0f};
+    shared->detail = checks;
+    shared->detailSize = 0.25f;
+    std::vector<MeshRenderer*> posts;
+    for (int i = 0; i < 12; ++i) {
+        GameObject* post = CreatePrimitive(PrimitiveType::Cube, "Post");
+        const float f = static_cast<float>(i);
+        post->GetTransform().SetPosition({-3.3f + 0.6f * f, 0.4f + 0.05f * f, 1.5f - 0.2f * f});
+        post->GetTransform().SetEulerAngles({0, 15.0f * f, 4.0f * f});
+        post->GetTransform().SetLocalScale({0.2f, 0.6f + 0.1f * f, 0.3f});
+        posts.push_back(post->GetComponent<MeshRenderer>());
+        posts.back()->sharedMaterial = shared;
+    }
+    Render();
+    const std::vector<uint8_t> together = pixels;
+    const size_t togetherCalls = renderer->LastDrawCalls();
+    // Each post its own material of the same look: one draw each.
+    for (MeshRenderer* post : posts) {
+        post->sharedMaterial = shared->Copy();
+    }
+    Render();
+    EXPECT_EQ(renderer->LastDrawCalls(), togetherCalls + posts.size() - 1);
+    ASSERT_EQ(pixels.size(), together.size());
+    int differing = 0;
+    int largest = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const int d = std::abs(static_cast<int>(pixels[i]) - static_cast<int>(together[i]));
+        differing += d > 2 ? 1 : 0;
+        largest = std::max(largest, d);
+    }
+    EXPECT_EQ(differing, 0) << "largest difference " << largest;
+    // The posts are in the picture, and the shadows with them: not an empty match.
+    int changed = 0;
+    for (MeshRenderer* post : posts) {
+        post->SetEnabled(false);
+    }
+    Render();
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        changed += std::abs(static_cast<int>(pixels[i]) - static_cast<int>(together[i])) > 20;
+    }
+    EXPECT_GT(changed, 2000);
 }
 
 TEST_F(GlScene, StreaksRingsAndTheFlashLightOfParticles) {
