@@ -188,5 +188,49 @@ TEST_F(Pictures, PatternsVaryAroundTheirMiddleAndTileAcrossTheEdges) {
     }
 }
 
+TEST_F(Pictures, EveryPatternTilesAcrossBothEdgesOfAnyShapeOfPicture) {
+    // columns: shape, width, height, cells across
+    struct Case {
+        const char* shape;
+        int width, height, scale;
+    };
+    const Case cases[] = {{"Noise", 128, 128, 4}, {"Noise", 96, 64, 5},   {"Streaks", 128, 128, 4},
+                          {"Streaks", 64, 96, 3}, {"Grain", 128, 128, 4}, {"Grain", 96, 64, 6}};
+    for (const Case& c : cases) {
+        const std::string where =
+            std::string(c.shape) + " " + std::to_string(c.width) + "x" + std::to_string(c.height);
+        std::ofstream(dir / "Pictures/Tile.json")
+            << R"({"kind": "Texture", "width": )" << c.width << R"(, "height": )" << c.height
+            << R"(, "repeat": true, "background": "#000000", "layers": [{"shape": ")" << c.shape
+            << R"(", "scale": )" << c.scale
+            << R"(, "octaves": 3, "seed": 11, "color": "#FFFFFF"}]})";
+        std::vector<ContentError> errors;
+        auto t = Load("Pictures/Tile", errors);
+        ASSERT_TRUE(t) << where << (errors.empty() ? "" : errors[0].ToString());
+        ASSERT_EQ(t->Width(), c.width);
+        ASSERT_EQ(t->Height(), c.height);
+        auto v = [&](int x, int y) {
+            return static_cast<double>(t->GetPixel(x, y).r);
+        };
+        // Each seam against the mean step between neighbours inside, in the same direction.
+        double seamX = 0.0, stepX = 0.0, seamY = 0.0, stepY = 0.0;
+        for (int y = 0; y < c.height; ++y) {
+            seamX += std::abs(v(c.width - 1, y) - v(0, y));
+            for (int x = 0; x + 1 < c.width; ++x) {
+                stepX += std::abs(v(x + 1, y) - v(x, y)) / (c.width - 1);
+            }
+        }
+        for (int x = 0; x < c.width; ++x) {
+            seamY += std::abs(v(x, c.height - 1) - v(x, 0));
+            for (int y = 0; y + 1 < c.height; ++y) {
+                stepY += std::abs(v(x, y + 1) - v(x, y)) / (c.height - 1);
+            }
+        }
+        EXPECT_GT(stepX + stepY, 0.01) << where << ": a pattern, not a flat fill";
+        EXPECT_LT(seamX, stepX * 2.0 + 0.05) << where << ": the left and right edges";
+        EXPECT_LT(seamY, stepY * 2.0 + 0.05) << where << ": the top and bottom edges";
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing
