@@ -158,6 +158,7 @@ void GlRenderer::EnsureTarget(int width, int height, int sceneWidth, int sceneHe
     m_sceneHeight = sceneHeight;
     glBindRenderbuffer(GL_RENDERBUFFER, m_color);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_RGBA8, sceneWidth, sceneHeight);
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &m_grantedSamples);
     glBindRenderbuffer(GL_RENDERBUFFER, m_depthBuffer);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_DEPTH_COMPONENT24, sceneWidth,
                                      sceneHeight);

@@ -53,6 +53,9 @@ public:
     void OnFrameEnd() override;
 
     int Samples() const { return m_samples; }
+    // The samples per pixel of the 3D view as the GL made it (WebGL2 and GL ES may give more
+    // than asked); 0 before the first frame.
+    int GrantedSamples() const { return m_grantedSamples; }
     // The last rendered frame as RGBA bytes, rows from the top.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
     // Writes the last frame as a PNG; false with `error` set when it cannot.
@@ -110,6 +113,7 @@ private:
     uint32_t m_scaledFbo = 0, m_scaledColor = 0;
     uint32_t m_resolveFbo = 0, m_resolveColor = 0;
     int m_samples = 0;
+    int m_grantedSamples = 0;
     int m_width = 0, m_height = 0;
     int m_sceneWidth = 0, m_sceneHeight = 0;
     DrawList m_list;

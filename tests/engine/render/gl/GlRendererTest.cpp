@@ -1,6 +1,6 @@
 // Index of this file:
 //   [SECTION] fixture
-//   [SECTION] scenery, glass, the interface and particles
+//   [SECTION] scenery, anti-aliasing, glass, the interface and particles
 //   [SECTION] shadows, render scale, instancing and effects
 
 #include <gtest/gtest.h>
@@ -70,7 +70,7 @@ protected:
             rt.AddModule(std::make_unique<ParticleModule>());
             rt.AddModule(std::make_unique<UiSystem>());
             rt.AddModule(std::make_unique<ImmediateOverlay>());
-            auto r = std::make_unique<gl::GlRenderer>(rt.GetWorld());
+            auto r = std::make_unique<gl::GlRenderer>(rt.GetWorld(), samples);
             renderer = r.get();
             rt.AddModule(std::move(r));
         };
@@ -98,6 +98,38 @@ protected:
         cam->AddComponent<Camera>()->clearFlags = clear;
     }
 
+    // A white square turned 30 degrees on black, glowing so that light and shade leave it one
+    // flat white: a grey pixel is a blend of the two at its edges. Returns the grey ones.
+    int GreyPixelsOfATurnedSquare() {
+        MakeCamera(CameraClearFlags::SolidColor);
+        Camera* camera = harness->GetWorld().FindObjectOfType<Camera>();
+        camera->backgroundColor = {0, 0, 0, 1};
+        QualitySettings::SetShadows(false);
+        auto* settings = GameObject::Create("Sky")->AddComponent<RenderSettings>();
+        settings->fog = false;
+        GameObject* square = CreatePrimitive(PrimitiveType::Cube, "Square");
+        square->GetTransform().SetPosition({0, 1, 0});
+        square->GetTransform().SetEulerAngles({0, 0, 30});
+        square->GetTransform().SetLocalScale({1.5f, 1.5f, 0.1f});
+        Material* m = square->GetComponent<MeshRenderer>()->GetMaterial();
+        m->color = Color::Black();
+        m->emission = Color::White();
+        m->smoothness = 0.0f;
+        Render();
+        int grey = 0, white = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const Rgb p = Pixel(x, y);
+                grey += p.r > 30 && p.r < 225 ? 1 : 0;
+                white += p.r >= 225 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(white, 1000) << "the square is in the picture";
+        return grey;
+    }
+
+    // Multisampling of the renderer, as the game has it unless a fixture says otherwise.
+    int samples = 4;
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<SceneHarness> harness;
     gl::GlRenderer* renderer = nullptr;
@@ -106,7 +138,24 @@ protected:
 };
 
 // =================================================================================================
-// [SECTION] scenery, glass, the interface and particles
+// [SECTION] scenery, anti-aliasing, glass, the interface and particles
+
+class GlSceneSingleSample : public GlScene {
+protected:
+    GlSceneSingleSample() { samples = 0; }
+};
+
+TEST_F(GlScene, MultisamplingSmoothsTheEdgesOfTheView) {
+    const int grey = GreyPixelsOfATurnedSquare();
+    EXPECT_GE(renderer->GrantedSamples(), 4);
+    // Some 4 x 40 pixels of edge, most of them blended.
+    EXPECT_GT(grey, 80);
+}
+
+TEST_F(GlSceneSingleSample, WithoutMultisamplingTheEdgesStayHard) {
+    EXPECT_EQ(GreyPixelsOfATurnedSquare(), 0);
+    EXPECT_EQ(renderer->GrantedSamples(), 0);
+}
 
 TEST_F(GlScene, SkyGradientLitMeshAndBackgroundColour) {
     MakeCamera();
