@@ -12,6 +12,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "engine/services/SimulatedAdvertising.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
@@ -145,6 +147,12 @@ std::string PageStateJson(engine::Runtime& runtime) {
             {"x", r(p.x)}, {"y", r(p.y)}, {"z", r(p.z)}, {"yaw", r(e.y)}, {"pitch", r(e.x)}};
     }
     state["ad"] = AdCard(runtime);
+    if (const auto* renderer = runtime.GetModule<engine::gl::GlRenderer>()) {
+        state["render"] = {{"samples", renderer->GrantedSamples()},
+                           {"shadows", renderer->LastFrameHadShadows()},
+                           {"renderScale", engine::QualitySettings::RenderScale()},
+                           {"drawCalls", renderer->LastDrawCalls()}};
+    }
     return state.dump();
 }
 

@@ -16,12 +16,14 @@ namespace range {
 //                  "height": 180, "reachable": true}, ...],
 //    "targets": [{"x": 1170, "y": 520, "z": 12.5, "radius": 14, "visible": true}, ...],
 //    "camera": {"x": 0, "y": 1.6, "z": -3, "yaw": 0, "pitch": 0},
-//    "ad": "none" | "interstitial" | "rewarded"}
+//    "ad": "none" | "interstitial" | "rewarded",
+//    "render": {"samples": 4, "shadows": true, "renderScale": 1, "drawCalls": 41}}
 // Controls are the shown, interactable buttons and the on-screen controls that take presses
 // (rectangles in drawable pixels from the top-left; `reachable` when a press at the centre
 // reaches the control, else `problem` says what is over it); targets are the standing ones, their
 // aim points in drawable pixels from the top-left with the distance in metres, and the radius in
-// pixels. Reading it changes nothing.
+// pixels. `render` is how the last frame was drawn: the multisampling WebGL granted the 3D view,
+// whether the sun cast shadows, the render scale and the draw calls. Reading it changes nothing.
 std::string PageStateJson(engine::Runtime& runtime);
 
 }  // namespace range

@@ -145,6 +145,12 @@ const cases = {
     await frames(page, 3);
     const play = await page.screenshot({ path: path.join(out, 'play.png') });
     expectPicture(await pictureStats(page, play), 'the level in play');
+    // WebGL2 multisamples the 3D view as the desktop does, the sun casts shadows by default, and
+    // the range keeps to a phone's drawing budget.
+    check(state.render && state.render.samples >= 4, 'a multisampled 3D view: ' + JSON.stringify(state.render));
+    check(state.render.shadows && state.render.renderScale === 1, 'shadows on, full scale: ' + JSON.stringify(state.render));
+    check(state.render.drawCalls > 10 && state.render.drawCalls <= 150, 'within 150 draw calls: ' + JSON.stringify(state.render));
+    report.render = state.render;
     // The rest draws one pixel per CSS pixel: software rendering at the phone's full size gives
     // a few frames a second on a small machine, too few to aim within the level's minute. The
     // touches, in CSS pixels, are the same.
