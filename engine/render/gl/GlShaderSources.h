@@ -134,19 +134,24 @@ inline constexpr const char* kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
-// The sky: a full-screen triangle coloured by the height of each pixel's view direction.
+// The sky: a full-screen triangle coloured by the height of each pixel's view direction, with
+// the sun's disc and glow and clouds on a plane above. Written for a software renderer too: the
+// direction is interpolated from the corners (it is linear across the screen) and the powers
+// are products and square roots.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProj;
+out vec3 vDir;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vNdc = p;
+    vec4 nearP = uInverseViewProj * vec4(p, -1.0, 1.0);
+    vec4 farP = uInverseViewProj * vec4(p, 1.0, 1.0);
+    vDir = farP.xyz / farP.w - nearP.xyz / nearP.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
+in vec3 vDir;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uGround;
@@ -159,21 +164,22 @@ uniform float uCloudScale;   // repeats of the cloud picture across the sky's pl
 uniform vec2 uCloudOffset;   // drift
 out vec4 fragColor;
 void main() {
-    vec4 nearP = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 farP = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
+    vec3 dir = normalize(vDir);
     float e = dir.y;
-    vec3 color = e >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(e, 0.6))
-                          : mix(uSkyHorizon, uGround, clamp(pow(-e, 0.4), 0.0, 1.0));
+    vec3 color = e >= 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(e))
+                          : mix(uSkyHorizon, uGround, sqrt(sqrt(min(-e, 1.0))));
     float sun = max(dot(dir, normalize(uLightDir)), 0.0);
+    float s2 = sun * sun;
+    float s4 = s2 * s2;
+    float s8 = s4 * s4;
     // A sharp disc with a glow around it.
-    color += uLightColor * (smoothstep(0.9994, 0.9997, sun) * 1.2 + pow(sun, 12.0) * 0.14);
+    color += uLightColor * (smoothstep(0.9994, 0.9997, sun) * 1.2 + s8 * s4 * 0.14);
     if (uHasClouds && e > 0.02) {
         // Clouds on a plane above: further off they crowd towards the horizon and fade.
         vec2 uv = dir.xz / (e + 0.08) * uCloudScale + uCloudOffset;
         vec4 c = texture(uClouds, uv);
         float cover = c.a * smoothstep(0.02, 0.25, e);
-        vec3 lit = uCloudColor * (0.82 + 0.18 * c.rgb) + uLightColor * pow(sun, 8.0) * 0.25;
+        vec3 lit = uCloudColor * (0.82 + 0.18 * c.rgb) + uLightColor * s8 * 0.25;
         color = mix(color, lit, cover);
     }
     fragColor = vec4(color, 1.0);
