@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "engine/core/ResourceCache.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/input/InputConfigurationSet.h"
 #include "game/input/InputManager.h"
 #include "game/input/StandaloneController.h"
@@ -178,6 +181,93 @@ TEST_F(PlayableLevelTest, AShotBottleLeavesItsGlassBurstForTheBurstsOwnTime) {
     EXPECT_TRUE(kept);
     game.RunSeconds(1.0);
     EXPECT_FALSE(kept) << "and then removes itself";
+}
+
+// What a shot leaves where it strikes, found by the name of its effect once it is thrown.
+struct Burst {
+    int streaks = 0, rings = 0, lit = 0, particles = 0;
+};
+
+Burst BurstOf(const GameObject& effect) {
+    Burst b;
+    for (const engine::ParticleSystem* ps :
+         effect.GetComponentsInChildren<engine::ParticleSystem>()) {
+        b.particles += ps->ParticleCount();
+        b.streaks +=
+            ps->renderMode == engine::ParticleSystemRenderMode::Stretch && ps->ParticleCount() > 0
+                ? 1
+                : 0;
+        b.rings += ps->renderMode == engine::ParticleSystemRenderMode::Ring ? 1 : 0;
+        b.lit += ps->lights.enabled ? 1 : 0;
+    }
+    return b;
+}
+
+// A thrown effect of one of these names, wherever it hangs (a mark rides on what it struck).
+GameObject* EffectNamed(const std::vector<std::string>& names) {
+    for (engine::ParticleSystem* ps : engine::FindObjectsOfType<engine::ParticleSystem>()) {
+        for (engine::Transform* t = &ps->GetTransform(); t; t = t->Parent()) {
+            if (std::find(names.begin(), names.end(), t->GetGameObject().Name()) != names.end()) {
+                return &t->GetGameObject();
+            }
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(PlayableLevelTest, ShotsBurstOnSteelWoodAndTheGround) {
+    // columns: level, the surface struck, the effects it may throw, the least of what it shows
+    // (streaking particle systems, rings, lights, live particles)
+    struct Case {
+        int level;
+        const char* surface;
+        std::vector<std::string> effects;
+        Burst least;
+    };
+    const Case cases[] = {
+        {1, "Steel", {"SteelScar(Clone)", "SteelDent(Clone)"}, {1, 1, 1, 10}},  // sparks, flash
+        {2, "Wood", {"WoodHole(Clone)"}, {1, 0, 0, 5}},                         // splinters
+        {1, "Ground", {"GroundPuff(Clone)"}, {1, 0, 0, 5}},                     // dust and grit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.surface);
+        StartLevel(c.level);
+        // The nearest collider of that surface in front of the player.
+        const engine::Vector3 eye = Eye().Position();
+        const engine::Collider* aim = nullptr;
+        for (engine::Collider* collider : engine::FindObjectsOfType<engine::Collider>()) {
+            const auto& m = collider->SharedMaterial();
+            const engine::Vector3 at = collider->GetBounds().center;
+            if (m && m->Name() == c.surface && at.z > eye.z + 2.0f &&
+                (!aim || (at - eye).Magnitude() < (aim->GetBounds().center - eye).Magnitude())) {
+                aim = collider;
+            }
+        }
+        ASSERT_NE(aim, nullptr);
+        // The ground is aimed at a few metres ahead, anything else at its middle.
+        const engine::Vector3 point = std::string(c.surface) == "Ground"
+                                          ? engine::Vector3(eye.x, 0.0f, eye.z + 6.0f)
+                                          : aim->GetBounds().center;
+        Eye().LookAt(point);
+        PressFire();
+        GameObject* effect = nullptr;
+        ASSERT_TRUE(game.Scene().RunUntil(
+            [&] {
+                Eye().LookAt(point);
+                effect = EffectNamed(c.effects);
+                return effect != nullptr;
+            },
+            60));
+        ReleaseFire();
+        game.RunFrames(2);
+        effect = EffectNamed(c.effects);
+        ASSERT_NE(effect, nullptr);
+        const Burst b = BurstOf(*effect);
+        EXPECT_GE(b.streaks, c.least.streaks);
+        EXPECT_GE(b.rings, c.least.rings);
+        EXPECT_GE(b.lit, c.least.lit);
+        EXPECT_GE(b.particles, c.least.particles);
+    }
 }
 
 TEST_F(PlayableLevelTest, RunningOutOfBulletsOffersMoreBullets) {
