@@ -68,6 +68,48 @@ TEST(LevelDrawCalls, EveryRangeInPlayStaysWithinTheBudget) {
     }
 }
 
+// The menu scenes stand on a range of their own; the sun casts their shadows as it does in play,
+// and the setting turns them off there too.
+TEST(LevelDrawCalls, TheMenuScenesHaveTheSunsShadows) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        setenv("XDG_RUNTIME_DIR", "/tmp", 0);
+    }
+    std::string error;
+    WindowOptions wo;
+    wo.width = 320;
+    wo.height = 180;
+    wo.hidden = true;
+    auto window = SdlWindow::Create(wo, error);
+    if (!window) {
+        GTEST_SKIP() << "no OpenGL context here: " << error;
+    }
+    gl::GlRenderer* renderer = nullptr;
+    HarnessOptions o = GameHarness::ShippedContent();
+    o.setup = [&](Runtime& rt) {
+        rt.App().screenWidth = 320;
+        rt.App().screenHeight = 180;
+        auto r = std::make_unique<gl::GlRenderer>(rt.GetWorld());
+        renderer = r.get();
+        rt.AddModule(std::move(r));
+    };
+    GameHarness game(o);
+    ASSERT_TRUE(renderer && renderer->Ok());
+    for (const char* scene : {"Scenes/Home", "Scenes/LevelSelection"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(game.LoadScene(scene));
+        size_t calls[2] = {0, 0};
+        for (const bool shadows : {true, false}) {
+            QualitySettings::SetShadows(shadows);
+            game.RunFrames(3);
+            EXPECT_EQ(renderer->LastFrameHadShadows(), shadows);
+            calls[shadows ? 1 : 0] = renderer->LastDrawCalls();
+            EXPECT_LE(calls[shadows ? 1 : 0], 150u);
+        }
+        EXPECT_GT(calls[1], calls[0]) << "the shadow pass draws the scene's casters";
+    }
+}
+
 }  // namespace
 }  // namespace range::testing
 
