@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PlayerView.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Objects.h"
@@ -40,59 +41,16 @@ using engine::Prefs;
 // The screens where colour alone told things apart, drawn with the GL renderer with the colour
 // cues off and on (pictures in the build folder's screenshots/, "<screen>_cues_<off|on>_WxH").
 // Each pair must differ where the cue is: a cue that is never drawn fails.
-class ColourCueScreens : public ::testing::TestWithParam<std::pair<int, int>> {
+class ColourCueScreens : public PlayerView {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (!std::getenv("XDG_RUNTIME_DIR")) {
-            setenv("XDG_RUNTIME_DIR", "/tmp", 0);
-        }
-        const auto [w, h] = GetParam();
-        engine::WindowOptions wo;
-        wo.width = w;
-        wo.height = h;
-        wo.hidden = true;
-        std::string error;
-        window = engine::SdlWindow::Create(wo, error);
-        if (!window) {
-            GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
-        }
-        Utils_::Level = 1;
-        engine::testing::HarnessOptions o = engine::testing::GameHarness::ShippedContent();
-        o.setup = [this, w, h](engine::Runtime& rt) {
-            rt.App().screenWidth = w;
-            rt.App().screenHeight = h;
-            rt.AddModule(std::make_unique<engine::SimulatedCalendar>(
-                engine::DateTime::FromUtc(2024, 5, 1, 10).UtcTicks(), 0));
-            auto r = std::make_unique<engine::gl::GlRenderer>(rt.GetWorld());
-            renderer = r.get();
-            rt.AddModule(std::move(r));
-        };
-        Korvex::RegisterWeaponTypes(engine::TypeRegistry::Get());
-        game = std::make_unique<engine::testing::GameHarness>(o);
-        ASSERT_TRUE(renderer->Ok()) << renderer->Problem();
-        std::filesystem::create_directories(SR_LEVEL_SCREENSHOT_DIR);
-    }
-    void TearDown() override {
-        game.reset();
-        window.reset();
-        Utils_::Level = 1;
-    }
-
     struct Picture {
         std::vector<uint8_t> pixels;
         int width = 0;
         int height = 0;
     };
-    // Renders a frame and saves it as "<name>_<size>.png".
-    Picture Shoot(const std::string& name) {
-        game->Frame();
-        const auto [w, h] = GetParam();
-        const std::filesystem::path file =
-            std::filesystem::path(SR_LEVEL_SCREENSHOT_DIR) /
-            (name + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
-        std::string error;
-        EXPECT_TRUE(renderer->SavePng(file, error)) << error;
+    // Renders a frame, saves it as "<name>_<size>.png" and keeps its pixels.
+    Picture Capture(const std::string& name) {
+        Shoot(name);
         Picture p;
         EXPECT_TRUE(renderer->ReadPixels(p.pixels, p.width, p.height));
         return p;
@@ -103,14 +61,14 @@ protected:
               const std::function<void()>& turnOn = {}) {
         ASSERT_FALSE(ColourCues::Enabled());
         game->Frame();
-        const Picture off = Shoot(name + "_cues_off");
+        const Picture off = Capture(name + "_cues_off");
         if (turnOn) {
             turnOn();
         } else {
             Prefs::SetInt(ColourCues::kKey, 1);
         }
         game->Frame();
-        const Picture on = Shoot(name + "_cues_on");
+        const Picture on = Capture(name + "_cues_on");
         EXPECT_GT(MeanDifference(off, on, region()), 8.0) << name << ": no cue drawn";
         Prefs::SetInt(ColourCues::kKey, 0);
     }
@@ -139,26 +97,6 @@ protected:
         }
         return n > 0 ? sum / (3.0 * n) : 0.0;
     }
-    static engine::Rect RectOf(const std::string& path) {
-        engine::GameObject* go = Find(path);
-        EXPECT_NE(go, nullptr) << path;
-        auto* rect = go ? go->GetComponent<engine::RectTransform>() : nullptr;
-        return rect ? rect->ScreenRect() : engine::Rect{};
-    }
-    // The object at `path` from a root of the scene.
-    static GameObject* Find(const std::string& path) {
-        const size_t slash = path.find('/');
-        GameObject* root = GameObject::Find(path.substr(0, slash));
-        if (!root) {
-            return nullptr;
-        }
-        engine::Transform* t = root->GetTransform().Find(path.substr(slash + 1));
-        return t ? &t->GetGameObject() : nullptr;
-    }
-
-    std::unique_ptr<engine::SdlWindow> window;
-    std::unique_ptr<engine::testing::GameHarness> game;
-    engine::gl::GlRenderer* renderer = nullptr;
 };
 
 TEST_P(ColourCueScreens, SettingsLevelSelectBottlesAndHealthBar) {
@@ -233,8 +171,8 @@ TEST_P(ColourCueScreens, CompleteWindowWithBestResults) {
         ASSERT_TRUE(ads->PressClose());
         game->RunFrames(2);
     }
-    ASSERT_TRUE(Find("Canvas/LevelComplate_pop/Panel/Result/New Best")->ActiveInHierarchy());
-    const Picture p = Shoot("complete_result");
+    ASSERT_TRUE(Shown("Canvas/LevelComplate_pop/Panel/Result/New Best"));
+    const Picture p = Capture("complete_result");
     // A filled star is gold at its centre; an empty one is a ring, hollow there.
     const auto centre = [&p](const std::string& path) {
         const engine::Rect r = RectOf(path);
