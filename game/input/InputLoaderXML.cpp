@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include "engine/core/ReadFile.h"
+#include "engine/core/Utf8.h"
 #include "game/input/InvariantNumbers.h"
 #include "game/input/XmlNames.h"
 #include "game/input/XmlWellFormedCheck.h"
@@ -15,27 +16,6 @@ namespace Korvex {
 namespace {
 
 // --- decoding -----------------------------------------------------------------------------------
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        cp = 0xFFFD;
-    }
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 uint8_t Byte(const std::string& s, size_t i) {
     return static_cast<uint8_t>(s[i]);
@@ -67,10 +47,10 @@ std::string DecodeText(std::string bytes) {
                           uint32_t{Byte(bytes, i + 2)} << 16 | uint32_t{Byte(bytes, i + 3)} << 24)
                        : (uint32_t{Byte(bytes, i + 3)} | uint32_t{Byte(bytes, i + 2)} << 8 |
                           uint32_t{Byte(bytes, i + 1)} << 16 | uint32_t{Byte(bytes, i)} << 24);
-            AppendUtf8(out, cp);
+            engine::AppendUtf8(out, cp);
         }
         if ((n - 4) % 4 != 0) {
-            AppendUtf8(out, 0xFFFD);
+            engine::AppendUtf8(out, 0xFFFD);
         }
         return out;
     }
@@ -91,10 +71,10 @@ std::string DecodeText(std::string bytes) {
                     i += 2;
                 }
             }
-            AppendUtf8(out, cp);
+            engine::AppendUtf8(out, cp);
         }
         if (i < n) {
-            AppendUtf8(out, 0xFFFD);
+            engine::AppendUtf8(out, 0xFFFD);
         }
         return out;
     }
