@@ -17,6 +17,7 @@
 #include "engine/core/ResourceCache.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/AnimationCurve.h"
+#include "fuzz/ScratchFolder.h"
 
 namespace {
 
@@ -64,8 +65,8 @@ public:
 
 std::filesystem::path Folder() {
     static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sr-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
+        const std::string pattern = sr_fuzz::MakeScratchFolder("sr-fuzz").string();
+        if (pattern.empty()) {
             std::abort();
         }
         std::filesystem::create_directories(std::filesystem::path(pattern) / "Fuzz");
@@ -136,12 +137,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const ContentError& e : errors) {
         if (e.problem.empty() || e.file.empty()) {
-            std::fprintf(stderr, "a message without its file or problem: %s\n", e.ToString().c_str());
+            std::fprintf(stderr, "a message without its file or problem: %s\n",
+                         e.ToString().c_str());
             std::abort();
         }
     }
     if (asset && !errors.empty()) {
-        std::fprintf(stderr, "an asset came back with problems: %s\n", errors[0].ToString().c_str());
+        std::fprintf(stderr, "an asset came back with problems: %s\n",
+                     errors[0].ToString().c_str());
         std::abort();
     }
     return 0;

@@ -13,6 +13,7 @@
 
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
+#include "fuzz/ScratchFolder.h"
 
 namespace {
 
@@ -35,11 +36,11 @@ std::string Read(const fs::path& p) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Log::SetConsoleEnabled(false);
     static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "sr-fuzz-kv-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
+        fs::path made = sr_fuzz::MakeScratchFolder("sr-fuzz-kv");
+        if (made.empty()) {
             std::abort();
         }
-        return fs::path(pattern);
+        return made;
     }();
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {

@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/LocalGameServices.h"
+#include "fuzz/ScratchFolder.h"
 
 namespace {
 
@@ -45,11 +46,11 @@ engine::LocalGameServicesOptions OptionsFor(const fs::path& file) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Log::SetConsoleEnabled(false);
     static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "sr-fuzz-gs-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
+        fs::path made = sr_fuzz::MakeScratchFolder("sr-fuzz-gs");
+        if (made.empty()) {
             std::abort();
         }
-        return fs::path(pattern);
+        return made;
     }();
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/ScratchFolder.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 int main(int argc, char** argv) {
@@ -23,8 +25,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s SEED_FOLDER...\n", argv[0]);
         return 2;
     }
-    std::string scratch = (fs::temp_directory_path() / "sr-corpus-XXXXXX").string();
-    if (!mkdtemp(scratch.data()) || setenv("TMPDIR", scratch.c_str(), 1) != 0) {
+    const std::string scratch = sr_fuzz::MakeScratchFolder("sr-corpus").string();
+    if (scratch.empty() || setenv("TMPDIR", scratch.c_str(), 1) != 0) {
         std::perror("temporary folder");
         return 2;
     }

@@ -103,7 +103,7 @@ TEST_F(LifecycleStages, AComponentAddedWhileACopyIsSetUpWakesWithTheCopyOnce) {
 }
 
 // What a field's setter may not do to the object being copied, and what the refusal says.
-TEST_F(LifecycleStages, ReachingIntoAnObjectWhileItIsSetUpIsRefusedWithWhatToDoInstead) {
+TEST_F(LifecycleStages, ReachingIntoAnObjectWhileItIsSetUpIsRefusedNamingTheWayThatWorks) {
     GameObject* elsewhere = GameObject::Create("Elsewhere");
     // Columns: the misuse, what the setter does, a part of the message that refuses it.
     struct Case {
