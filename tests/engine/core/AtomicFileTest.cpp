@@ -8,19 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "support/FileText.h"
 #include "support/TempDir.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing::ReadAll;
 
 // Everything in the folder of `file` whose name starts with the file's name and ".tmp".
 std::vector<fs::path> TemporaryFilesOf(const fs::path& file) {

@@ -30,6 +30,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/LogSinks.h"
 #include "engine/core/ReadFile.h"
+#include "support/FileText.h"
 #include "support/SceneHarness.h"
 #include "support/TempDir.h"
 
@@ -37,27 +38,10 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Mentions;
+using testing::ReadAll;
+using testing::WriteAll;
 using namespace std::string_literals;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-// Whether `text` contains `part`, showing both when not.
-::testing::AssertionResult Mentions(const std::string& text, const std::string& part) {
-    if (text.find(part) != std::string::npos) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "'" << text << "' does not mention '" << part << "'";
-}
 
 uint32_t Bits(float f) {
     return std::bit_cast<uint32_t>(f);

@@ -16,32 +16,13 @@
 #include "engine/core/ReadFile.h"
 
 #include "ServicesTestSupport.h"
+#include "support/FileText.h"
 
 namespace engine::testing {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-// Whether `text` contains `part`, showing both when not.
-::testing::AssertionResult Mentions(const std::string& text, const std::string& part) {
-    if (text.find(part) != std::string::npos) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "'" << text << "' does not mention '" << part << "'";
-}
 
 class LocalGameServicesTest : public ::testing::Test {
 protected:
