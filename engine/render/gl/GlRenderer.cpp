@@ -28,6 +28,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlCanvasRenderer.h"
+#include "engine/render/gl/GlMeshShaders.h"
 #include "engine/render/gl/GlOverlayRenderer.h"
 #include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/GlShader.h"
@@ -56,6 +57,22 @@ constexpr size_t kParticleFloats = 14;
 
 enum TextureUnit : int { kUnitTexture = 0, kUnitDetail = 1, kUnitShadow = 2 };
 
+// How strongly a look shows the sun's highlight.
+float Highlight(MaterialLook look) {
+    switch (look) {
+        case MaterialLook::Steel:
+            return 1.8f;
+        case MaterialLook::Wood:
+            return 0.4f;
+        case MaterialLook::Ground:
+            return 0.2f;
+        case MaterialLook::Plain:
+        case MaterialLook::Glass:
+            break;
+    }
+    return 1.0f;
+}
+
 void SetColor3(int location, Color c) {
     glUniform3f(location, c.r, c.g, c.b);
 }
@@ -68,22 +85,22 @@ void SetColor3(int location, Color c) {
 GlRenderer::GlRenderer(World& world, int samples)
     : m_world(world),
       m_resources(std::make_unique<GlResources>()),
-      m_mesh(std::make_unique<GlShader>()),
-      m_meshShadowed(std::make_unique<GlShader>()),
+      m_meshShaders(std::make_unique<GlMeshShaders>()),
       m_depth(std::make_unique<GlShader>()),
       m_sky(std::make_unique<GlShader>()),
+      m_cloudySky(std::make_unique<GlShader>()),
       m_particle(std::make_unique<GlShader>()),
       m_canvas(std::make_unique<GlCanvasRenderer>()),
       m_overlay(std::make_unique<GlOverlayRenderer>()) {
-    if (!m_mesh->Build(shaders::kMeshVertex, shaders::kMeshFragment)) {
-        m_problem = "mesh " + m_mesh->Problem();
-    } else if (!m_meshShadowed->Build(shaders::kMeshVertex, shaders::kMeshFragment,
-                                      "#define SHADOWS\n")) {
-        m_problem = "shadowed mesh " + m_meshShadowed->Problem();
+    if (!m_meshShaders->Init()) {
+        m_problem = m_meshShaders->Problem();
     } else if (!m_depth->Build(shaders::kShadowVertex, shaders::kShadowFragment)) {
         m_problem = "shadow depth " + m_depth->Problem();
     } else if (!m_sky->Build(shaders::kSkyVertex, shaders::kSkyFragment)) {
         m_problem = "sky " + m_sky->Problem();
+    } else if (!m_cloudySky->Build(shaders::kSkyVertex, shaders::kSkyFragment,
+                                   "#define CLOUDS\n")) {
+        m_problem = "cloudy sky " + m_cloudySky->Problem();
     } else if (!m_particle->Build(shaders::kParticleVertex, shaders::kParticleFragment)) {
         m_problem = "particle " + m_particle->Problem();
     } else if (!m_canvas->Init()) {
@@ -380,33 +397,6 @@ void GlRenderer::DrawCamera(const Camera& camera, bool first, const ParticleDraw
     glCullFace(GL_BACK);
     // Meshes wind clockwise seen from outside.
     glFrontFace(GL_CW);
-    const GlShader& sh = m_shadowsDrawn ? *m_meshShadowed : *m_mesh;
-    glUseProgram(sh.Id());
-    glUniformMatrix4fv(sh.Uniform("uViewProj"), 1, GL_FALSE, frame.viewProj.m.data());
-    glUniform3f(sh.Uniform("uLightDir"), toLight.x, toLight.y, toLight.z);
-    SetColor3(sh.Uniform("uLightColor"), lightColor);
-    SetColor3(sh.Uniform("uSkyTop"), s.skyTop);
-    SetColor3(sh.Uniform("uSkyHorizon"), s.skyHorizon);
-    SetColor3(sh.Uniform("uGround"), s.groundColor);
-    glUniform1f(sh.Uniform("uAmbient"), s.ambientIntensity);
-    glUniform3f(sh.Uniform("uCameraPos"), frame.position.x, frame.position.y, frame.position.z);
-    glUniform1i(sh.Uniform("uFog"), s.fog ? 1 : 0);
-    SetColor3(sh.Uniform("uFogColor"), s.fogColor);
-    glUniform1f(sh.Uniform("uFogDensity"), s.fogDensity);
-    glUniform1i(sh.Uniform("uTexture"), kUnitTexture);
-    glUniform1i(sh.Uniform("uDetail"), kUnitDetail);
-    glUniform1i(sh.Uniform("uShadowMap"), kUnitShadow);
-    if (m_shadowsDrawn) {
-        glActiveTexture(GL_TEXTURE0 + kUnitShadow);
-        glBindTexture(GL_TEXTURE_2D, m_shadowMap->Texture());
-        glUniformMatrix4fv(sh.Uniform("uShadowMatrix"), 1, GL_FALSE,
-                           m_shadowMap->ShadowMatrix().m.data());
-        glUniform1f(sh.Uniform("uShadowOffset"), m_shadowMap->TexelMetres() * 1.5f);
-    } else {
-        glUniformMatrix4fv(sh.Uniform("uShadowMatrix"), 1, GL_FALSE,
-                           Matrix4x4::Identity().m.data());
-        glUniform1f(sh.Uniform("uShadowOffset"), 0.0f);
-    }
     // Point lights: the lit ones nearest the camera, the particles' (flashes) among them.
     struct Point {
         Vector3 position;
@@ -441,29 +431,72 @@ void GlRenderer::DrawCamera(const Camera& camera, bool first, const ParticleDraw
         pointColors[i * 3 + 1] = p.color.g;
         pointColors[i * 3 + 2] = p.color.b;
     }
-    glUniform1i(sh.Uniform("uPointCount"), pointCount);
-    glUniform4fv(sh.Uniform("uPointPosition"), kMaxPointLights, pointPositions);
-    glUniform3fv(sh.Uniform("uPointColor"), kMaxPointLights, pointColors);
-    const int uColor = sh.Uniform("uColor");
-    const int uEmission = sh.Uniform("uEmission");
-    const int uSmooth = sh.Uniform("uSmoothness");
-    const int uLook = sh.Uniform("uLook");
-    const int uHasTexture = sh.Uniform("uHasTexture");
-    const int uHasDetail = sh.Uniform("uHasDetail");
-    const int uDetailScale = sh.Uniform("uDetailScale");
-    const int uReceive = sh.Uniform("uReceiveShadows");
+    if (m_shadowsDrawn) {
+        glActiveTexture(GL_TEXTURE0 + kUnitShadow);
+        glBindTexture(GL_TEXTURE_2D, m_shadowMap->Texture());
+    }
+
+    // The program of a batch, given this pass's uniforms the first time the pass uses it.
+    const uint64_t pass = ++m_passes;
+    const uint32_t frameFeatures = s.fog ? GlMeshShaders::kFog : 0u;
+    auto use = [&](uint32_t features) -> const GlMeshShaders::Variant* {
+        GlMeshShaders::Variant* v = m_meshShaders->Get(frameFeatures | features);
+        if (!v) {
+            return nullptr;
+        }
+        glUseProgram(v->shader.Id());
+        if (v->pass == pass) {
+            return v;
+        }
+        v->pass = pass;
+        glUniformMatrix4fv(v->viewProj, 1, GL_FALSE, frame.viewProj.m.data());
+        glUniform3f(v->lightDir, toLight.x, toLight.y, toLight.z);
+        SetColor3(v->lightColor, lightColor);
+        SetColor3(v->skyTop, s.skyTop);
+        SetColor3(v->skyHorizon, s.skyHorizon);
+        SetColor3(v->ground, s.groundColor);
+        glUniform1f(v->ambient, s.ambientIntensity);
+        glUniform3f(v->cameraPos, frame.position.x, frame.position.y, frame.position.z);
+        SetColor3(v->fogColor, s.fogColor);
+        glUniform1f(v->fogDensity, s.fogDensity);
+        glUniform1i(v->texture, kUnitTexture);
+        glUniform1i(v->detail, kUnitDetail);
+        glUniform1i(v->shadowMap, kUnitShadow);
+        if (m_shadowsDrawn) {
+            glUniformMatrix4fv(v->shadowMatrix, 1, GL_FALSE, m_shadowMap->ShadowMatrix().m.data());
+            glUniform1f(v->shadowOffset, m_shadowMap->TexelMetres() * 1.5f);
+        }
+        glUniform1i(v->pointCount, pointCount);
+        glUniform4fv(v->pointPosition, kMaxPointLights, pointPositions);
+        glUniform3fv(v->pointColor, kMaxPointLights, pointColors);
+        return v;
+    };
 
     auto draw = [&](const DrawBatch& b) {
         static const Material kDefault;
         const Material& m = b.material ? *b.material : kDefault;
+        uint32_t features = 0;
+        if (m_shadowsDrawn && b.receiveShadows) {
+            features |= GlMeshShaders::kShadows;
+        }
+        if (m.texture) {
+            features |= GlMeshShaders::kTexture;
+        }
+        if (m.detail) {
+            features |= GlMeshShaders::kDetail;
+        }
+        if (m.look == MaterialLook::Glass) {
+            features |= GlMeshShaders::kGlass;
+        }
+        const GlMeshShaders::Variant* v = use(features);
+        if (!v) {
+            return;
+        }
         const GlResources::GpuMesh& gm = m_resources->MeshFor(*b.mesh);
-        glUniform4f(uColor, m.color.r, m.color.g, m.color.b, m.color.a);
-        SetColor3(uEmission, m.emission);
-        glUniform1f(uSmooth, m.smoothness);
-        glUniform1i(uLook, static_cast<int>(m.look));
-        glUniform1i(uHasTexture, m.texture ? 1 : 0);
-        glUniform1i(uHasDetail, m.detail ? 1 : 0);
-        glUniform1i(uReceive, b.receiveShadows ? 1 : 0);
+        glUniform4f(v->color, m.color.r, m.color.g, m.color.b, m.color.a);
+        SetColor3(v->emission, m.emission);
+        glUniform1f(v->smoothness, m.smoothness);
+        glUniform1f(v->highlight, Highlight(m.look));
         if (m.texture) {
             glActiveTexture(GL_TEXTURE0 + kUnitTexture);
             glBindTexture(GL_TEXTURE_2D, m_resources->TextureFor(*m.texture));
@@ -471,7 +504,7 @@ void GlRenderer::DrawCamera(const Camera& camera, bool first, const ParticleDraw
         if (m.detail) {
             glActiveTexture(GL_TEXTURE0 + kUnitDetail);
             glBindTexture(GL_TEXTURE_2D, m_resources->TextureFor(*m.detail));
-            glUniform1f(uDetailScale, 1.0f / std::max(0.01f, m.detailSize));
+            glUniform1f(v->detailScale, 1.0f / std::max(0.01f, m.detailSize));
         }
         glBindVertexArray(gm.vao);
         BindInstances(b.first);
@@ -486,7 +519,6 @@ void GlRenderer::DrawCamera(const Camera& camera, bool first, const ParticleDraw
     }
     if (sky) {
         DrawSky(frame, sun);
-        glUseProgram(sh.Id());
     }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -513,8 +545,8 @@ void GlRenderer::DrawSky(const CameraFrame& frame, const Sun& sun) {
     glDisable(GL_BLEND);
     // One triangle over the whole view, whichever way it winds.
     glDisable(GL_CULL_FACE);
-    glUseProgram(m_sky->Id());
-    const GlShader& sky = *m_sky;
+    const GlShader& sky = s.clouds ? *m_cloudySky : *m_sky;
+    glUseProgram(sky.Id());
     glUniformMatrix4fv(sky.Uniform("uInverseViewProj"), 1, GL_FALSE,
                        frame.viewProj.Inverse().m.data());
     SetColor3(sky.Uniform("uSkyTop"), s.skyTop);
@@ -522,7 +554,6 @@ void GlRenderer::DrawSky(const CameraFrame& frame, const Sun& sun) {
     SetColor3(sky.Uniform("uGround"), s.groundColor);
     glUniform3f(sky.Uniform("uLightDir"), toLight.x, toLight.y, toLight.z);
     SetColor3(sky.Uniform("uLightColor"), lightColor);
-    glUniform1i(sky.Uniform("uHasClouds"), s.clouds ? 1 : 0);
     if (s.clouds) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, m_resources->TextureFor(*s.clouds));

@@ -21,6 +21,7 @@ namespace engine::gl {
 
 class GlResources;
 class GlShader;
+class GlMeshShaders;
 struct CameraFrame;
 class GlCanvasRenderer;
 class GlOverlayRenderer;
@@ -93,10 +94,10 @@ private:
     World& m_world;
     std::string m_problem;
     std::unique_ptr<GlResources> m_resources;
-    std::unique_ptr<GlShader> m_mesh;
-    std::unique_ptr<GlShader> m_meshShadowed;
+    std::unique_ptr<GlMeshShaders> m_meshShaders;
     std::unique_ptr<GlShader> m_depth;
     std::unique_ptr<GlShader> m_sky;
+    std::unique_ptr<GlShader> m_cloudySky;
     std::unique_ptr<GlShader> m_particle;
     std::unique_ptr<GlCanvasRenderer> m_canvas;
     std::unique_ptr<GlOverlayRenderer> m_overlay;
@@ -121,6 +122,8 @@ private:
     DrawBatches m_casters;
     bool m_shadowsDrawn = false;
     uint64_t m_frames = 0;
+    // Counts camera passes, so each mesh program gets a pass's uniforms once.
+    uint64_t m_passes = 0;
     size_t m_drawCalls = 0;
 };
 

@@ -5,9 +5,10 @@ namespace engine::gl::shaders {
 
 // Meshes, drawn instanced: one draw for every object of a mesh and material. Forward shading
 // with the sun (its shadow map where SHADOWS is defined: a filtered comparison), up to
-// four point lights (muzzle flashes, sparks), hemisphere ambient, fog, a picture on the mesh's
-// UVs and a detail picture box-mapped in metres of the object's own axes, so it neither swims
-// on moving objects nor stretches on scaled boxes.
+// four point lights (muzzle flashes, sparks), hemisphere ambient, fog (FOG), a picture on the
+// mesh's UVs (TEXTURE) and a detail picture (DETAIL) box-mapped in metres of the object's own
+// axes, so it neither swims on moving objects nor stretches on scaled boxes; GLASS for glass.
+// What a variant leaves out is not computed at all (see GlMeshShaders).
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -15,24 +16,36 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProj;
-uniform float uDetailScale;   // repeats of the detail picture per metre
-uniform mat4 uShadowMatrix;   // world to the shadow map's [0, 1] cube
-uniform float uShadowOffset;  // metres along the normal, against self-shadowing
 out vec3 vWorld;
 out vec3 vNormal;
+#ifdef TEXTURE
 out vec2 vUv;
+#endif
+#ifdef DETAIL
+uniform float uDetailScale;   // repeats of the detail picture per metre
 out vec2 vDetailUv;
+#endif
+#ifdef SHADOWS
+uniform mat4 uShadowMatrix;   // world to the shadow map's [0, 1] cube
+uniform float uShadowOffset;  // metres along the normal, against self-shadowing
 out vec3 vShadow;
+#endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = normalize(aNormalMatrix * aNormal);
-    vUv = aUv;
+#ifdef TEXTURE
+    vUv = vec2(aUv.x, 1.0 - aUv.y);
+#endif
+#ifdef DETAIL
     vec3 size = vec3(length(aModel[0].xyz), length(aModel[1].xyz), length(aModel[2].xyz));
     vec3 p = aPosition * size * uDetailScale;
     vec3 a = abs(aNormal);
     vDetailUv = (a.y >= a.x && a.y >= a.z) ? p.xz : ((a.x >= a.z) ? p.zy : p.xy);
+#endif
+#ifdef SHADOWS
     vShadow = (uShadowMatrix * vec4(world.xyz + vNormal * uShadowOffset, 1.0)).xyz;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -40,19 +53,22 @@ void main() {
 inline constexpr const char* kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
-in vec2 vUv;
-in vec2 vDetailUv;
-in vec3 vShadow;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uSmoothness;
-uniform int uLook;          // 0 plain, 1 steel, 2 wood, 3 glass, 4 ground
-uniform bool uHasTexture;
+uniform float uHighlight;   // strength of the sun's highlight for the surface's look
+#ifdef TEXTURE
+in vec2 vUv;
 uniform sampler2D uTexture;
-uniform bool uHasDetail;
+#endif
+#ifdef DETAIL
+in vec2 vDetailUv;
 uniform sampler2D uDetail;  // mid-grey leaves the colour as it is
-uniform bool uReceiveShadows;
+#endif
+#ifdef SHADOWS
+in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
+#endif
 uniform vec3 uLightDir;     // towards the light
 uniform vec3 uLightColor;
 uniform int uPointCount;
@@ -63,14 +79,15 @@ uniform vec3 uSkyHorizon;
 uniform vec3 uGround;
 uniform float uAmbient;
 uniform vec3 uCameraPos;
-uniform bool uFog;
+#ifdef FOG
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+#endif
 out vec4 fragColor;
 
 float sunVisibility() {
 #ifdef SHADOWS
-    if (!uReceiveShadows || vShadow.z >= 1.0 || any(lessThan(vShadow.xy, vec2(0.0))) ||
+    if (vShadow.z >= 1.0 || any(lessThan(vShadow.xy, vec2(0.0))) ||
         any(greaterThan(vShadow.xy, vec2(1.0)))) {
         return 1.0;
     }
@@ -86,9 +103,12 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec4 base = uColor;
-    if (uHasTexture) base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
-    if (uHasDetail) base.rgb *= texture(uDetail, vDetailUv).rgb * 2.0;
-    float highlight = uLook == 1 ? 1.8 : (uLook == 2 ? 0.4 : (uLook == 4 ? 0.2 : 1.0));
+#ifdef TEXTURE
+    base *= texture(uTexture, vUv);
+#endif
+#ifdef DETAIL
+    base.rgb *= texture(uDetail, vDetailUv).rgb * 2.0;
+#endif
     vec3 l = normalize(uLightDir);
     float facing = dot(n, l);
     float diffuse = max(facing, 0.0) * (facing > 0.0 ? sunVisibility() : 1.0);
@@ -96,7 +116,7 @@ void main() {
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 h = normalize(l + v);
     float power = mix(4.0, 96.0, clamp(uSmoothness, 0.0, 1.0));
-    float specular = pow(max(dot(n, h), 0.0), power) * uSmoothness * highlight * diffuse;
+    float specular = pow(max(dot(n, h), 0.0), power) * uSmoothness * uHighlight * diffuse;
     vec3 lit = ambient + uLightColor * diffuse;
     for (int i = 0; i < uPointCount; ++i) {
         vec3 toPoint = uPointPosition[i].xyz - vWorld;
@@ -106,16 +126,16 @@ void main() {
     }
     vec3 color = base.rgb * lit + uLightColor * specular * 0.5 + uEmission;
     float alpha = base.a;
-    if (uLook == 3) {
-        // glass: see-through in the middle, brighter at grazing angles
-        float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-        color += vec3(0.35) * fresnel + uLightColor * specular;
-        alpha = clamp(base.a + fresnel * 0.4 + specular, 0.0, 1.0);
-    }
-    if (uFog) {
-        float d = length(uCameraPos - vWorld) * uFogDensity;
-        color = mix(uFogColor, color, exp(-d * d));
-    }
+#ifdef GLASS
+    // See-through in the middle, brighter at grazing angles.
+    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    color += vec3(0.35) * fresnel + uLightColor * specular;
+    alpha = clamp(base.a + fresnel * 0.4 + specular, 0.0, 1.0);
+#endif
+#ifdef FOG
+    float d = length(uCameraPos - vWorld) * uFogDensity;
+    color = mix(uFogColor, color, exp(-d * d));
+#endif
     fragColor = vec4(color, alpha);
 }
 )";
@@ -135,9 +155,9 @@ void main() {}
 )";
 
 // The sky: a full-screen triangle coloured by the height of each pixel's view direction, with
-// the sun's disc and glow and clouds on a plane above. Written for a software renderer too: the
-// direction is interpolated from the corners (it is linear across the screen) and the powers
-// are products and square roots.
+// the sun's disc and glow and, where CLOUDS is defined, clouds on a plane above. Written for a
+// software renderer too: the direction is interpolated from the corners (it is linear across the
+// screen) and the powers are products and square roots.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
 uniform mat4 uInverseViewProj;
 out vec3 vDir;
@@ -157,11 +177,12 @@ uniform vec3 uSkyHorizon;
 uniform vec3 uGround;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
-uniform bool uHasClouds;
+#ifdef CLOUDS
 uniform sampler2D uClouds;   // alpha: cover
 uniform vec3 uCloudColor;
 uniform float uCloudScale;   // repeats of the cloud picture across the sky's plane, per unit
 uniform vec2 uCloudOffset;   // drift
+#endif
 out vec4 fragColor;
 void main() {
     vec3 dir = normalize(vDir);
@@ -174,7 +195,8 @@ void main() {
     float s8 = s4 * s4;
     // A sharp disc with a glow around it.
     color += uLightColor * (smoothstep(0.9994, 0.9997, sun) * 1.2 + s8 * s4 * 0.14);
-    if (uHasClouds && e > 0.02) {
+#ifdef CLOUDS
+    if (e > 0.02) {
         // Clouds on a plane above: further off they crowd towards the horizon and fade.
         vec2 uv = dir.xz / (e + 0.08) * uCloudScale + uCloudOffset;
         vec4 c = texture(uClouds, uv);
@@ -182,6 +204,7 @@ void main() {
         vec3 lit = uCloudColor * (0.82 + 0.18 * c.rgb) + uLightColor * s8 * 0.25;
         color = mix(color, lit, cover);
     }
+#endif
     fragColor = vec4(color, 1.0);
 }
 )";

@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/platform/SdlWindow.h"
+#include "engine/render/gl/GlMeshShaders.h"
 #include "engine/render/gl/GlShader.h"
 #include "engine/render/gl/GlShaderSources.h"
 
@@ -45,17 +47,23 @@ TEST(ShaderDialect, EveryShaderCompilesAsGlslEs300) {
         GTEST_SKIP() << "this GL has no ES 3 compatibility";
     }
     namespace s = gl::shaders;
-    const struct {
-        const char* name;
+    struct Program {
+        std::string name;
         const char* vertex;
         const char* fragment;
-        const char* defines;
-    } programs[] = {{"mesh", s::kMeshVertex, s::kMeshFragment, ""},
-                    {"shadowed mesh", s::kMeshVertex, s::kMeshFragment, "#define SHADOWS\n"},
-                    {"shadow depth", s::kShadowVertex, s::kShadowFragment, ""},
-                    {"sky", s::kSkyVertex, s::kSkyFragment, ""},
-                    {"particle", s::kParticleVertex, s::kParticleFragment, ""},
-                    {"canvas", s::kCanvasVertex, s::kCanvasFragment, ""}};
+        std::string defines;
+    };
+    std::vector<Program> programs = {
+        {"shadow depth", s::kShadowVertex, s::kShadowFragment, ""},
+        {"sky", s::kSkyVertex, s::kSkyFragment, ""},
+        {"cloudy sky", s::kSkyVertex, s::kSkyFragment, "#define CLOUDS\n"},
+        {"particle", s::kParticleVertex, s::kParticleFragment, ""},
+        {"canvas", s::kCanvasVertex, s::kCanvasFragment, ""}};
+    // Every variant of the mesh program, as the frames may ask for any of them.
+    for (uint32_t f = 0; f < gl::GlMeshShaders::kVariantCount; ++f) {
+        const std::string defines = gl::GlMeshShaders::Defines(f);
+        programs.push_back({"mesh with\n" + defines, s::kMeshVertex, s::kMeshFragment, defines});
+    }
     for (const auto& p : programs) {
         for (const auto& [kind, source] :
              {std::pair{GL_VERTEX_SHADER, p.vertex}, std::pair{GL_FRAGMENT_SHADER, p.fragment}}) {

@@ -1,0 +1,71 @@
+#include "engine/render/gl/GlMeshShaders.h"
+
+#include "engine/render/gl/GlShaderSources.h"
+
+namespace engine::gl {
+
+std::string GlMeshShaders::Defines(uint32_t features) {
+    static constexpr struct {
+        Feature feature;
+        const char* line;
+    } kLines[] = {{kShadows, "#define SHADOWS\n"},
+                  {kTexture, "#define TEXTURE\n"},
+                  {kDetail, "#define DETAIL\n"},
+                  {kGlass, "#define GLASS\n"},
+                  {kFog, "#define FOG\n"}};
+    std::string out;
+    for (const auto& l : kLines) {
+        if ((features & l.feature) != 0) {
+            out += l.line;
+        }
+    }
+    return out;
+}
+
+bool GlMeshShaders::Init() {
+    return Get(0) && Get(kVariantCount - 1);
+}
+
+GlMeshShaders::Variant* GlMeshShaders::Get(uint32_t features) {
+    features &= kVariantCount - 1;
+    if (m_variants[features]) {
+        return m_variants[features].get();
+    }
+    if (m_failed[features]) {
+        return nullptr;
+    }
+    auto v = std::make_unique<Variant>();
+    if (!v->shader.Build(shaders::kMeshVertex, shaders::kMeshFragment, Defines(features).c_str())) {
+        m_failed[features] = true;
+        m_problem = "mesh (" + Defines(features) + ") " + v->shader.Problem();
+        return nullptr;
+    }
+    const GlShader& s = v->shader;
+    v->viewProj = s.Uniform("uViewProj");
+    v->lightDir = s.Uniform("uLightDir");
+    v->lightColor = s.Uniform("uLightColor");
+    v->skyTop = s.Uniform("uSkyTop");
+    v->skyHorizon = s.Uniform("uSkyHorizon");
+    v->ground = s.Uniform("uGround");
+    v->ambient = s.Uniform("uAmbient");
+    v->cameraPos = s.Uniform("uCameraPos");
+    v->fogColor = s.Uniform("uFogColor");
+    v->fogDensity = s.Uniform("uFogDensity");
+    v->texture = s.Uniform("uTexture");
+    v->detail = s.Uniform("uDetail");
+    v->shadowMap = s.Uniform("uShadowMap");
+    v->shadowMatrix = s.Uniform("uShadowMatrix");
+    v->shadowOffset = s.Uniform("uShadowOffset");
+    v->pointCount = s.Uniform("uPointCount");
+    v->pointPosition = s.Uniform("uPointPosition");
+    v->pointColor = s.Uniform("uPointColor");
+    v->color = s.Uniform("uColor");
+    v->emission = s.Uniform("uEmission");
+    v->smoothness = s.Uniform("uSmoothness");
+    v->highlight = s.Uniform("uHighlight");
+    v->detailScale = s.Uniform("uDetailScale");
+    m_variants[features] = std::move(v);
+    return m_variants[features].get();
+}
+
+}  // namespace engine::gl
