@@ -8,11 +8,9 @@ std::string GlMeshShaders::Defines(uint32_t features) {
     static constexpr struct {
         Feature feature;
         const char* line;
-    } kLines[] = {{kShadows, "#define SHADOWS\n"},
-                  {kTexture, "#define TEXTURE\n"},
-                  {kDetail, "#define DETAIL\n"},
-                  {kGlass, "#define GLASS\n"},
-                  {kFog, "#define FOG\n"}};
+    } kLines[] = {{kShadows, "#define SHADOWS\n"}, {kTexture, "#define TEXTURE\n"},
+                  {kDetail, "#define DETAIL\n"},   {kGlass, "#define GLASS\n"},
+                  {kFog, "#define FOG\n"},         {kPoints, "#define POINTS\n"}};
     std::string out;
     for (const auto& l : kLines) {
         if ((features & l.feature) != 0) {
@@ -44,10 +42,8 @@ GlMeshShaders::Variant* GlMeshShaders::Get(uint32_t features) {
     v->viewProj = s.Uniform("uViewProj");
     v->lightDir = s.Uniform("uLightDir");
     v->lightColor = s.Uniform("uLightColor");
-    v->skyTop = s.Uniform("uSkyTop");
-    v->skyHorizon = s.Uniform("uSkyHorizon");
-    v->ground = s.Uniform("uGround");
-    v->ambient = s.Uniform("uAmbient");
+    v->ambientSky = s.Uniform("uAmbientSky");
+    v->ambientGround = s.Uniform("uAmbientGround");
     v->cameraPos = s.Uniform("uCameraPos");
     v->fogColor = s.Uniform("uFogColor");
     v->fogDensity = s.Uniform("uFogDensity");
@@ -61,8 +57,8 @@ GlMeshShaders::Variant* GlMeshShaders::Get(uint32_t features) {
     v->pointColor = s.Uniform("uPointColor");
     v->color = s.Uniform("uColor");
     v->emission = s.Uniform("uEmission");
-    v->smoothness = s.Uniform("uSmoothness");
-    v->highlight = s.Uniform("uHighlight");
+    v->specular = s.Uniform("uSpecular");
+    v->specularPower = s.Uniform("uSpecularPower");
     v->detailScale = s.Uniform("uDetailScale");
     m_variants[features] = std::move(v);
     return m_variants[features].get();

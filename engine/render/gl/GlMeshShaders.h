@@ -11,8 +11,8 @@ namespace engine::gl {
 
 // The mesh program in the variants the frames need, each built on its first use. A software GL
 // runs every branch of a shader whatever its uniforms say, so what a material or a frame leaves
-// out (its picture, its detail picture, glass, the sun's shadow map, fog) is left out of the
-// program instead of skipped by a uniform.
+// out (its picture, its detail picture, glass, the sun's shadow map, fog, point lights) is left out
+// of the program instead of skipped by a uniform.
 class GlMeshShaders {
 public:
     enum Feature : uint32_t {
@@ -21,17 +21,18 @@ public:
         kDetail = 1u << 2,
         kGlass = 1u << 3,
         kFog = 1u << 4,
+        kPoints = 1u << 5,
     };
-    static constexpr uint32_t kVariantCount = 1u << 5;
+    static constexpr uint32_t kVariantCount = 1u << 6;
 
     // Uniform locations of one variant (-1 where the variant has none).
     struct Variant {
         GlShader shader;
-        int viewProj = -1, lightDir = -1, lightColor = -1, skyTop = -1, skyHorizon = -1;
-        int ground = -1, ambient = -1, cameraPos = -1, fogColor = -1, fogDensity = -1;
+        int viewProj = -1, lightDir = -1, lightColor = -1, ambientSky = -1, ambientGround = -1;
+        int cameraPos = -1, fogColor = -1, fogDensity = -1;
         int texture = -1, detail = -1, shadowMap = -1, shadowMatrix = -1, shadowOffset = -1;
         int pointCount = -1, pointPosition = -1, pointColor = -1;
-        int color = -1, emission = -1, smoothness = -1, highlight = -1, detailScale = -1;
+        int color = -1, emission = -1, specular = -1, specularPower = -1, detailScale = -1;
         // The camera pass whose uniforms the program holds.
         uint64_t pass = 0;
     };

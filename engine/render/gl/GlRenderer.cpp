@@ -438,7 +438,11 @@ void GlRenderer::DrawCamera(const Camera& camera, bool first, const ParticleDraw
 
     // The program of a batch, given this pass's uniforms the first time the pass uses it.
     const uint64_t pass = ++m_passes;
-    const uint32_t frameFeatures = s.fog ? GlMeshShaders::kFog : 0u;
+    const uint32_t frameFeatures =
+        (s.fog ? GlMeshShaders::kFog : 0u) | (pointCount > 0 ? GlMeshShaders::kPoints : 0u);
+    const Vector3 lightDir = toLight.Normalized();
+    const Color ambientSky = Color::Lerp(s.skyHorizon, s.skyTop, 0.5f) * s.ambientIntensity;
+    const Color ambientGround = s.groundColor * s.ambientIntensity;
     auto use = [&](uint32_t features) -> const GlMeshShaders::Variant* {
         GlMeshShaders::Variant* v = m_meshShaders->Get(frameFeatures | features);
         if (!v) {
@@ -450,12 +454,10 @@ void GlRenderer::DrawCamera(const Camera& camera, bool first, const ParticleDraw
         }
         v->pass = pass;
         glUniformMatrix4fv(v->viewProj, 1, GL_FALSE, frame.viewProj.m.data());
-        glUniform3f(v->lightDir, toLight.x, toLight.y, toLight.z);
+        glUniform3f(v->lightDir, lightDir.x, lightDir.y, lightDir.z);
         SetColor3(v->lightColor, lightColor);
-        SetColor3(v->skyTop, s.skyTop);
-        SetColor3(v->skyHorizon, s.skyHorizon);
-        SetColor3(v->ground, s.groundColor);
-        glUniform1f(v->ambient, s.ambientIntensity);
+        SetColor3(v->ambientSky, ambientSky);
+        SetColor3(v->ambientGround, ambientGround);
         glUniform3f(v->cameraPos, frame.position.x, frame.position.y, frame.position.z);
         SetColor3(v->fogColor, s.fogColor);
         glUniform1f(v->fogDensity, s.fogDensity);
@@ -495,8 +497,8 @@ void GlRenderer::DrawCamera(const Camera& camera, bool first, const ParticleDraw
         const GlResources::GpuMesh& gm = m_resources->MeshFor(*b.mesh);
         glUniform4f(v->color, m.color.r, m.color.g, m.color.b, m.color.a);
         SetColor3(v->emission, m.emission);
-        glUniform1f(v->smoothness, m.smoothness);
-        glUniform1f(v->highlight, Highlight(m.look));
+        glUniform1f(v->specular, m.smoothness * Highlight(m.look));
+        glUniform1f(v->specularPower, 4.0f + 92.0f * std::clamp(m.smoothness, 0.0f, 1.0f));
         if (m.texture) {
             glActiveTexture(GL_TEXTURE0 + kUnitTexture);
             glBindTexture(GL_TEXTURE_2D, m_resources->TextureFor(*m.texture));
@@ -537,7 +539,7 @@ void GlRenderer::DrawCamera(const Camera& camera, bool first, const ParticleDraw
 void GlRenderer::DrawSky(const CameraFrame& frame, const Sun& sun) {
     // At the far plane with the depth test on: each pixel behind no mesh is shaded once.
     const RenderSettings& s = RenderSettings::Active();
-    const Vector3 toLight = sun.toLight;
+    const Vector3 toLight = sun.toLight.Normalized();
     const Color lightColor = sun.color;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

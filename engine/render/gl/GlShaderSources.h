@@ -5,8 +5,8 @@ namespace engine::gl::shaders {
 
 // Meshes, drawn instanced: one draw for every object of a mesh and material. Forward shading
 // with the sun (its shadow map where SHADOWS is defined: a filtered comparison), up to
-// four point lights (muzzle flashes, sparks), hemisphere ambient, fog (FOG), a picture on the
-// mesh's UVs (TEXTURE) and a detail picture (DETAIL) box-mapped in metres of the object's own
+// four point lights (POINTS: muzzle flashes, sparks), hemisphere ambient, fog (FOG), a picture on
+// the mesh's UVs (TEXTURE) and a detail picture (DETAIL) box-mapped in metres of the object's own
 // axes, so it neither swims on moving objects nor stretches on scaled boxes; GLASS for glass.
 // What a variant leaves out is not computed at all (see GlMeshShaders).
 inline constexpr const char* kMeshVertex = R"(#version 330 core
@@ -55,8 +55,8 @@ in vec3 vWorld;
 in vec3 vNormal;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform float uSmoothness;
-uniform float uHighlight;   // strength of the sun's highlight for the surface's look
+uniform float uSpecular;       // strength of the sun's highlight: smoothness times the look's
+uniform float uSpecularPower;  // its sharpness
 #ifdef TEXTURE
 in vec2 vUv;
 uniform sampler2D uTexture;
@@ -69,15 +69,15 @@ uniform sampler2D uDetail;  // mid-grey leaves the colour as it is
 in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 #endif
-uniform vec3 uLightDir;     // towards the light
+uniform vec3 uLightDir;     // towards the light, of unit length
 uniform vec3 uLightColor;
+#ifdef POINTS
 uniform int uPointCount;
 uniform vec4 uPointPosition[4];  // xyz, range in w
 uniform vec3 uPointColor[4];
-uniform vec3 uSkyTop;
-uniform vec3 uSkyHorizon;
-uniform vec3 uGround;
-uniform float uAmbient;
+#endif
+uniform vec3 uAmbientSky;     // ambient light from straight above
+uniform vec3 uAmbientGround;  // and from straight below
 uniform vec3 uCameraPos;
 #ifdef FOG
 uniform vec3 uFogColor;
@@ -109,21 +109,22 @@ void main() {
 #ifdef DETAIL
     base.rgb *= texture(uDetail, vDetailUv).rgb * 2.0;
 #endif
-    vec3 l = normalize(uLightDir);
+    vec3 l = uLightDir;
     float facing = dot(n, l);
     float diffuse = max(facing, 0.0) * (facing > 0.0 ? sunVisibility() : 1.0);
-    vec3 ambient = mix(uGround, mix(uSkyHorizon, uSkyTop, 0.5), n.y * 0.5 + 0.5) * uAmbient;
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 h = normalize(l + v);
-    float power = mix(4.0, 96.0, clamp(uSmoothness, 0.0, 1.0));
-    float specular = pow(max(dot(n, h), 0.0), power) * uSmoothness * uHighlight * diffuse;
+    float specular = pow(max(dot(n, h), 0.0), uSpecularPower) * uSpecular * diffuse;
     vec3 lit = ambient + uLightColor * diffuse;
+#ifdef POINTS
     for (int i = 0; i < uPointCount; ++i) {
         vec3 toPoint = uPointPosition[i].xyz - vWorld;
         float dist = length(toPoint);
         float fall = clamp(1.0 - dist / uPointPosition[i].w, 0.0, 1.0);
         lit += uPointColor[i] * (max(dot(n, toPoint / max(dist, 1e-4)), 0.0) * fall * fall);
     }
+#endif
     vec3 color = base.rgb * lit + uLightColor * specular * 0.5 + uEmission;
     float alpha = base.a;
 #ifdef GLASS
@@ -175,7 +176,7 @@ in vec3 vDir;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uGround;
-uniform vec3 uLightDir;
+uniform vec3 uLightDir;     // towards the light, of unit length
 uniform vec3 uLightColor;
 #ifdef CLOUDS
 uniform sampler2D uClouds;   // alpha: cover
@@ -189,7 +190,7 @@ void main() {
     float e = dir.y;
     vec3 color = e >= 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(e))
                           : mix(uSkyHorizon, uGround, sqrt(sqrt(min(-e, 1.0))));
-    float sun = max(dot(dir, normalize(uLightDir)), 0.0);
+    float sun = max(dot(dir, uLightDir), 0.0);
     float s2 = sun * sun;
     float s4 = s2 * s2;
     float s8 = s4 * s4;
