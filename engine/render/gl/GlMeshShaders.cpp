@@ -29,6 +29,16 @@ GlMeshShaders::Variant* GlMeshShaders::Get(uint32_t features) {
     if (m_variants[features]) {
         return m_variants[features].get();
     }
+    // The first flash of light would otherwise build the lit variant of everything in view in
+    // one frame: build it with its unlit twin, which the first frame of a scene needs.
+    Build(features ^ kPoints);
+    return Build(features);
+}
+
+GlMeshShaders::Variant* GlMeshShaders::Build(uint32_t features) {
+    if (m_variants[features]) {
+        return m_variants[features].get();
+    }
     if (m_failed[features]) {
         return nullptr;
     }

@@ -43,11 +43,17 @@ public:
     // Builds the variants with none and with all of the features, so that a mistake in the
     // sources shows at start; false with Problem() set when one does not build.
     bool Init();
-    // The variant, built now if it has not been; nullptr when it does not build.
+    // The variant, built now if it has not been (with its twin with or without point lights);
+    // nullptr when it does not build.
     Variant* Get(uint32_t features);
     const std::string& Problem() const { return m_problem; }
+    bool Built(uint32_t features) const {
+        return m_variants[features & (kVariantCount - 1)] != nullptr;
+    }
 
 private:
+    Variant* Build(uint32_t features);
+
     std::array<std::unique_ptr<Variant>, kVariantCount> m_variants;
     std::array<bool, kVariantCount> m_failed{};
     std::string m_problem;

@@ -185,6 +185,62 @@ TEST_F(GlScene, SkyGradientLitMeshAndBackgroundColour) {
     EXPECT_EQ(corner.r, 0);
 }
 
+// Each surface feature is its own program variant: each must show when switched on and go
+// when switched off, frame after frame.
+TEST_F(GlScene, APictureADetailPictureAndFogEachShowAndGoWithTheirSetting) {
+    MakeCamera(CameraClearFlags::SolidColor);
+    harness->GetWorld().FindObjectOfType<Camera>()->backgroundColor = {0, 0, 0, 1};
+    QualitySettings::SetShadows(false);
+    auto* settings = GameObject::Create("Sky")->AddComponent<RenderSettings>();
+    settings->fog = false;
+    settings->fogColor = {0, 0, 1, 1};
+    settings->fogDensity = 0.5f;
+    GameObject::Create("Sun")->AddComponent<Light>();
+    GameObject* cube = CreatePrimitive(PrimitiveType::Cube, "Cube");
+    cube->GetTransform().SetPosition({0, 1, 0});
+    cube->GetTransform().SetLocalScale({2, 2, 2});
+    Material* m = cube->GetComponent<MeshRenderer>()->GetMaterial();
+    m->color = {0.5f, 0.5f, 0.5f, 1.0f};  // lit, well short of white
+    m->smoothness = 0.0f;
+    auto picture = std::make_shared<Texture>(2, 2);
+    auto detail = std::make_shared<Texture>(2, 2);
+    detail->repeat = true;
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 2; ++x) {
+            picture->SetPixel(x, y, Color::Green());
+            detail->SetPixel(x, y, {0.25f, 0.25f, 0.25f, 1.0f});
+        }
+    }
+    Render();
+    const Rgb plain = Pixel(160, 90);
+    ASSERT_GT(plain.r, 80);
+    ASSERT_LT(plain.r, 240);
+
+    m->texture = picture;
+    Render();
+    EXPECT_LT(Pixel(160, 90).r, 20) << "the green picture leaves no red";
+    EXPECT_NEAR(Pixel(160, 90).g, plain.g, 2);
+
+    m->texture = nullptr;
+    m->detail = detail;
+    Render();
+    const Rgb detailed = Pixel(160, 90);
+    EXPECT_NEAR(detailed.r, plain.r / 2, 12) << "a quarter-grey detail picture halves the colour";
+
+    m->detail = nullptr;
+    settings->fog = true;
+    Render();
+    EXPECT_GT(Pixel(160, 90).b, 240) << "thick blue fog hides the cube";
+    EXPECT_LT(Pixel(160, 90).r, 20);
+
+    settings->fog = false;
+    Render();
+    const Rgb again = Pixel(160, 90);
+    EXPECT_NEAR(again.r, plain.r, 2);
+    EXPECT_NEAR(again.g, plain.g, 2);
+    EXPECT_NEAR(again.b, plain.b, 2);
+}
+
 TEST_F(GlScene, GlassBlendsAndAWeaponCameraDrawsOverScenery) {
     MakeCamera(CameraClearFlags::SolidColor);
     harness->GetWorld().FindObjectOfType<Camera>()->backgroundColor = {0, 0, 0, 1};
