@@ -21,7 +21,7 @@ std::string GlMeshShaders::Defines(uint32_t features) {
 }
 
 bool GlMeshShaders::Init() {
-    return Get(0) && Get(kVariantCount - 1);
+    return Build(0) && Build(kVariantCount - 1);
 }
 
 GlMeshShaders::Variant* GlMeshShaders::Get(uint32_t features) {
