@@ -654,10 +654,13 @@ void World::DestroyNow(Component& c) {
 }
 
 void World::ClearForSceneChange() {
-    const std::vector<GameObject*> roots = m_roots;
-    for (GameObject* root : roots) {
-        if (!root->m_survivesSceneChange && root->m_world == this &&
-            root->m_stage != ObjectStage::TearingDown) {
+    // Handles, not pointers: a teardown callback may hang another root under a dying object,
+    // which then goes with it, or under a surviving one, which then keeps it.
+    const std::vector<Ref<GameObject>> roots(m_roots.begin(), m_roots.end());
+    for (const Ref<GameObject>& handle : roots) {
+        GameObject* root = handle.Get();
+        if (root && !root->m_survivesSceneChange && root->m_world == this &&
+            root->m_stage != ObjectStage::TearingDown && !root->m_transform->m_parent) {
             DestroyNow(*root);
         }
     }

@@ -89,6 +89,31 @@ TEST_F(SceneTest, MarkedObjectsSurviveWithTheirRoutines) {
     EXPECT_EQ(q->awakes, 1);
 }
 
+// A teardown callback may hang another of the scene's roots under its dying object, which then
+// goes with it; the scene change must not visit that root again.
+TEST_F(SceneTest, ARootAdoptedByADyingObjectIsTornDownOnceWithIt) {
+    struct Adopter : Component {
+        Ref<GameObject> orphan;
+        void OnDestroy() override {
+            if (orphan) {
+                orphan->GetTransform().SetParent(&GetGameObject().GetTransform());
+            }
+        }
+    };
+    ASSERT_TRUE(h->LoadScene("Home"));
+    GameObject* first = GameObject::Create("First");
+    GameObject* second = GameObject::Create("Second");
+    auto* quiet = second->AddComponent<Quiet>();
+    first->AddComponent<Adopter>()->orphan = Ref<GameObject>(second);
+    Ref<Quiet> watched(quiet);
+    SceneManager::LoadScene("Level");
+    h->Frame();
+    EXPECT_FALSE(watched);
+    EXPECT_EQ(GameObject::Find("First"), nullptr);
+    EXPECT_EQ(GameObject::Find("Second"), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Level");
+}
+
 TEST_F(SceneTest, BackgroundLoadReportsProgressAndWaitsForActivation) {
     ASSERT_TRUE(h->LoadScene("Home"));
     h->Rt().Scenes().SetObjectsPerFrame(10);
