@@ -16,7 +16,9 @@ uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 }  // namespace
 
@@ -86,14 +88,30 @@ Vector3 RandomGenerator::OnUnitSphere() {
     return {r * std::cos(a), r * std::sin(a), z};
 }
 
-Vector3 RandomGenerator::InsideUnitSphere() { return OnUnitSphere() * std::cbrt(Value()); }
+Vector3 RandomGenerator::InsideUnitSphere() {
+    return OnUnitSphere() * std::cbrt(Value());
+}
 
-void Random::InitState(uint64_t seed) { Runtime::Current().GetRandom().Seed(seed); }
-float Random::Value() { return Runtime::Current().GetRandom().Value(); }
-float Random::Range(float min, float max) { return Runtime::Current().GetRandom().Range(min, max); }
-int Random::Range(int min, int max) { return Runtime::Current().GetRandom().Range(min, max); }
-Vector2 Random::InsideUnitCircle() { return Runtime::Current().GetRandom().InsideUnitCircle(); }
-Vector3 Random::InsideUnitSphere() { return Runtime::Current().GetRandom().InsideUnitSphere(); }
-Vector3 Random::OnUnitSphere() { return Runtime::Current().GetRandom().OnUnitSphere(); }
+void Random::InitState(uint64_t seed) {
+    Runtime::Current().GetRandom().Seed(seed);
+}
+float Random::Value() {
+    return Runtime::Current().GetRandom().Value();
+}
+float Random::Range(float min, float max) {
+    return Runtime::Current().GetRandom().Range(min, max);
+}
+int Random::Range(int min, int max) {
+    return Runtime::Current().GetRandom().Range(min, max);
+}
+Vector2 Random::InsideUnitCircle() {
+    return Runtime::Current().GetRandom().InsideUnitCircle();
+}
+Vector3 Random::InsideUnitSphere() {
+    return Runtime::Current().GetRandom().InsideUnitSphere();
+}
+Vector3 Random::OnUnitSphere() {
+    return Runtime::Current().GetRandom().OnUnitSphere();
+}
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-void NullRenderer::OnRender() { ++m_frames; }
+void NullRenderer::OnRender() {
+    ++m_frames;
+}
 
 const DrawList& NullRenderer::LastFrame() const {
     m_list.Gather(m_world);

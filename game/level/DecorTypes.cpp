@@ -10,7 +10,9 @@
 
 namespace range {
 
-void RegisterKeyCodeEnum(engine::TypeRegistry& registry) { engine::RegisterDeviceTypes(registry); }
+void RegisterKeyCodeEnum(engine::TypeRegistry& registry) {
+    engine::RegisterDeviceTypes(registry);
+}
 
 void RegisterDecorTypes(engine::TypeRegistry& registry) {
     RegisterKeyCodeEnum(registry);

@@ -8,10 +8,10 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/ValueTypes.h"
-#include "game/player/FPController.h"
-#include "game/player/PlayerHealth.h"
 #include "game/menu/CanvasManager.h"
 #include "game/menu/CanvasManagerTypes.h"
+#include "game/player/FPController.h"
+#include "game/player/PlayerHealth.h"
 #include "support/GameHarness.h"
 
 namespace Korvex {

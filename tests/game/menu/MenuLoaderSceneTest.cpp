@@ -9,9 +9,9 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/picking/PointerPicking.h"
 #include "game/level/DecorTypes.h"
-#include "game/player/PlayerTypes.h"
 #include "game/menu/MenuManager.h"
 #include "game/menu/MenuTypes.h"
+#include "game/player/PlayerTypes.h"
 #include "support/GameHarness.h"
 
 namespace Korvex {
