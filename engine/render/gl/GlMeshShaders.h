@@ -47,9 +47,6 @@ public:
     // nullptr when it does not build.
     Variant* Get(uint32_t features);
     const std::string& Problem() const { return m_problem; }
-    bool Built(uint32_t features) const {
-        return m_variants[features & (kVariantCount - 1)] != nullptr;
-    }
 
 private:
     Variant* Build(uint32_t features);

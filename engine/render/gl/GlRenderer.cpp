@@ -307,7 +307,7 @@ GlRenderer::Sun GlRenderer::FindSun() const {
     }
     if (light) {
         const Transform& t = light->GetTransform();
-        return {-t.Forward(), t.Rotation(), light->color * light->intensity};
+        return {(-t.Forward()).Normalized(), t.Rotation(), light->color * light->intensity};
     }
     const Vector3 toLight = Vector3(0.35f, 0.8f, -0.45f).Normalized();
     return {toLight, Quaternion::LookRotation(-toLight), Color{0.95f, 0.93f, 0.86f, 1.0f}};
@@ -440,21 +440,22 @@ void GlRenderer::DrawCamera(const Camera& camera, bool first, const ParticleDraw
     const uint64_t pass = ++m_passes;
     const uint32_t frameFeatures =
         (s.fog ? GlMeshShaders::kFog : 0u) | (pointCount > 0 ? GlMeshShaders::kPoints : 0u);
-    const Vector3 lightDir = toLight.Normalized();
     const Color ambientSky = Color::Lerp(s.skyHorizon, s.skyTop, 0.5f) * s.ambientIntensity;
     const Color ambientGround = s.groundColor * s.ambientIntensity;
+    const GlMeshShaders::Variant* current = nullptr;
     auto use = [&](uint32_t features) -> const GlMeshShaders::Variant* {
         GlMeshShaders::Variant* v = m_meshShaders->Get(frameFeatures | features);
-        if (!v) {
-            return nullptr;
+        if (!v || v == current) {
+            return v;
         }
         glUseProgram(v->shader.Id());
+        current = v;
         if (v->pass == pass) {
             return v;
         }
         v->pass = pass;
         glUniformMatrix4fv(v->viewProj, 1, GL_FALSE, frame.viewProj.m.data());
-        glUniform3f(v->lightDir, lightDir.x, lightDir.y, lightDir.z);
+        glUniform3f(v->lightDir, toLight.x, toLight.y, toLight.z);
         SetColor3(v->lightColor, lightColor);
         SetColor3(v->ambientSky, ambientSky);
         SetColor3(v->ambientGround, ambientGround);
@@ -521,6 +522,7 @@ void GlRenderer::DrawCamera(const Camera& camera, bool first, const ParticleDraw
     }
     if (sky) {
         DrawSky(frame, sun);
+        current = nullptr;  // the sky has its own program
     }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -539,7 +541,7 @@ void GlRenderer::DrawCamera(const Camera& camera, bool first, const ParticleDraw
 void GlRenderer::DrawSky(const CameraFrame& frame, const Sun& sun) {
     // At the far plane with the depth test on: each pixel behind no mesh is shaded once.
     const RenderSettings& s = RenderSettings::Active();
-    const Vector3 toLight = sun.toLight.Normalized();
+    const Vector3 toLight = sun.toLight;
     const Color lightColor = sun.color;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

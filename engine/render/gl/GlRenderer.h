@@ -76,7 +76,7 @@ public:
 
 private:
     struct Sun {
-        Vector3 toLight;
+        Vector3 toLight;  // of unit length
         Quaternion rotation;
         Color color;
     };

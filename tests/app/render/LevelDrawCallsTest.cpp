@@ -5,12 +5,12 @@
 
 #include "engine/core/Objects.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/SdlWindow.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "game/level/Ui_Man.h"
 #include "game/level/Utils_.h"
 #include "support/GameHarness.h"
+#include "support/OffscreenWindow.h"
 
 namespace range::testing {
 namespace {
@@ -18,21 +18,14 @@ namespace {
 using namespace engine;
 using engine::testing::GameHarness;
 using engine::testing::HarnessOptions;
+using engine::testing::MakeOffscreenWindow;
 
 // Every shipped range in play, drawn by the GL renderer on a GL context without a display: the
 // renderer's count of draw calls for a frame (shadow pass, sky, meshes, particles, interface)
 // stays within the phone budget of 150, with the shadows on and off.
 TEST(LevelDrawCalls, EveryRangeInPlayStaysWithinTheBudget) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (!std::getenv("XDG_RUNTIME_DIR")) {
-        setenv("XDG_RUNTIME_DIR", "/tmp", 0);
-    }
     std::string error;
-    WindowOptions wo;
-    wo.width = 320;
-    wo.height = 180;
-    wo.hidden = true;
-    auto window = SdlWindow::Create(wo, error);
+    auto window = MakeOffscreenWindow(320, 180, error);
     if (!window) {
         GTEST_SKIP() << "no OpenGL context here: " << error;
     }
@@ -71,16 +64,8 @@ TEST(LevelDrawCalls, EveryRangeInPlayStaysWithinTheBudget) {
 // The menu scenes stand on a range of their own; the sun casts their shadows as it does in play,
 // and the setting turns them off there too.
 TEST(LevelDrawCalls, TheMenuScenesHaveTheSunsShadows) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (!std::getenv("XDG_RUNTIME_DIR")) {
-        setenv("XDG_RUNTIME_DIR", "/tmp", 0);
-    }
     std::string error;
-    WindowOptions wo;
-    wo.width = 320;
-    wo.height = 180;
-    wo.hidden = true;
-    auto window = SdlWindow::Create(wo, error);
+    auto window = MakeOffscreenWindow(320, 180, error);
     if (!window) {
         GTEST_SKIP() << "no OpenGL context here: " << error;
     }

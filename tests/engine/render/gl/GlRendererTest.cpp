@@ -12,7 +12,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/platform/SdlWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -31,6 +30,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
+#include "support/OffscreenWindow.h"
 #include "support/SceneHarness.h"
 
 namespace engine::testing {
@@ -48,16 +48,8 @@ struct Rgb {
 class GlScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (!std::getenv("XDG_RUNTIME_DIR")) {
-            setenv("XDG_RUNTIME_DIR", "/tmp", 0);
-        }
         std::string error;
-        WindowOptions wo;
-        wo.width = 320;
-        wo.height = 180;
-        wo.hidden = true;
-        window = SdlWindow::Create(wo, error);
+        window = MakeOffscreenWindow(320, 180, error);
         if (!window) {
             GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
         }

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/SdlWindow.h"
 #include "engine/render/gl/GlMeshShaders.h"
 #include "engine/render/gl/GlShader.h"
 #include "engine/render/gl/GlShaderSources.h"
+#include "support/OffscreenWindow.h"
 
 namespace engine::testing {
 namespace {
@@ -30,16 +30,8 @@ TEST(ShaderDialect, TheVersionLineIsReplacedAndEsGetsDefaultPrecisions) {
 // compatibility compiles them the same way, so a shader that would break only in the browser
 // fails here.
 TEST(ShaderDialect, EveryShaderCompilesAsGlslEs300) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (!std::getenv("XDG_RUNTIME_DIR")) {
-        setenv("XDG_RUNTIME_DIR", "/tmp", 0);
-    }
     std::string error;
-    WindowOptions wo;
-    wo.width = 64;
-    wo.height = 64;
-    wo.hidden = true;
-    auto window = SdlWindow::Create(wo, error);
+    auto window = MakeOffscreenWindow(64, 64, error);
     if (!window) {
         GTEST_SKIP() << "no OpenGL context here: " << error;
     }

@@ -28,6 +28,7 @@
 #include "game/level/Utils_.h"
 #include "game/weapons/WeaponTypesRegistration.h"
 #include "support/GameHarness.h"
+#include "support/ScenePath.h"
 
 namespace range::testing {
 
@@ -93,24 +94,9 @@ protected:
     static TimeCount* Clock() { return engine::FindObjectOfType<TimeCount>(); }
     // The object at `path` from a root of the scene, shown or hidden.
     static engine::GameObject* Object(std::string_view path) {
-        const size_t slash = path.find('/');
-        for (engine::GameObject* root : engine::Runtime::Current().GetWorld().Roots()) {
-            if (root->Name() != path.substr(0, slash)) {
-                continue;
-            }
-            if (slash == std::string_view::npos) {
-                return root;
-            }
-            if (engine::Transform* t = root->GetTransform().Find(path.substr(slash + 1))) {
-                return &t->GetGameObject();
-            }
-        }
-        return nullptr;
+        return engine::testing::ObjectAtPath(path);
     }
-    static bool Shown(std::string_view path) {
-        engine::GameObject* go = Object(path);
-        return go && go->ActiveInHierarchy();
-    }
+    static bool Shown(std::string_view path) { return engine::testing::ShownAtPath(path); }
     static std::string TextOf(std::string_view path) {
         engine::GameObject* go = Object(path);
         engine::Text* t = go ? go->GetComponent<engine::Text>() : nullptr;

@@ -25,15 +25,6 @@ protected:
         }
         return n;
     }
-    void Play(int level) {
-        ASSERT_TRUE(game->LoadScene("Scenes/Home"));
-        game->Frame();
-        Utils_::Level = level;
-        ASSERT_TRUE(game->LoadScene(1));
-        game->RunFrames(3);
-        ASSERT_TRUE(game->Pointer().Tap("Canvas/Information_pop/Panel/OK"));
-        game->RunFrames(3);
-    }
 };
 
 // In a range the bullets are the level's budget: its read-out ("2/5") is the only count of

@@ -13,15 +13,6 @@ namespace {
 // taps them at a desktop's and a phone's size.
 class PlaySettingsScreens : public PlayerView {
 protected:
-    void Play(int level) {
-        ASSERT_TRUE(game->LoadScene("Scenes/Home"));
-        game->Frame();
-        Utils_::Level = level;
-        ASSERT_TRUE(game->LoadScene(1));
-        game->RunFrames(3);
-        ASSERT_TRUE(game->Pointer().Tap("Canvas/Information_pop/Panel/OK"));
-        game->RunFrames(3);
-    }
     // Every button of the window is on the screen, whole, and a tap anywhere on it reaches it.
     void CheckWindow(const std::string& what) {
         SCOPED_TRACE(what);

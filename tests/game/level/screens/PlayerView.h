@@ -17,7 +17,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/math/Geometry.h"
-#include "engine/platform/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/services/CalendarClock.h"
 #include "engine/services/DateTime.h"
@@ -31,6 +30,8 @@
 #include "game/level/Utils_.h"
 #include "game/weapons/WeaponTypesRegistration.h"
 #include "support/GameHarness.h"
+#include "support/OffscreenWindow.h"
+#include "support/ScenePath.h"
 
 namespace range::testing {
 
@@ -45,17 +46,9 @@ struct Rgb {
 class PlayerView : public ::testing::TestWithParam<std::pair<int, int>> {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (!std::getenv("XDG_RUNTIME_DIR")) {
-            setenv("XDG_RUNTIME_DIR", "/tmp", 0);
-        }
         const auto [w, h] = GetParam();
-        engine::WindowOptions wo;
-        wo.width = w;
-        wo.height = h;
-        wo.hidden = true;
         std::string error;
-        window = engine::SdlWindow::Create(wo, error);
+        window = engine::testing::MakeOffscreenWindow(w, h, error);
         if (!window) {
             GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
         }
@@ -82,6 +75,16 @@ protected:
         Korvex::RegisterWeaponTypes(engine::TypeRegistry::Get());
         game = std::make_unique<engine::testing::GameHarness>(o);
         ASSERT_TRUE(renderer->Ok()) << renderer->Problem();
+    }
+    // Level `level` from the home screen, its briefing tapped away.
+    void Play(int level) {
+        ASSERT_TRUE(game->LoadScene("Scenes/Home"));
+        game->Frame();
+        Utils_::Level = level;
+        ASSERT_TRUE(game->LoadScene(1));
+        game->RunFrames(3);
+        ASSERT_TRUE(game->Pointer().Tap("Canvas/Information_pop/Panel/OK"));
+        game->RunFrames(3);
     }
     void TearDown() override {
         game.reset();
@@ -129,24 +132,9 @@ protected:
 
     // The object at `path` from a root of the world, shown or hidden; null when there is none.
     static engine::GameObject* Object(std::string_view path) {
-        const size_t slash = path.find('/');
-        for (engine::GameObject* root : engine::Runtime::Current().GetWorld().Roots()) {
-            if (root->Name() != path.substr(0, slash)) {
-                continue;
-            }
-            if (slash == std::string_view::npos) {
-                return root;
-            }
-            if (engine::Transform* t = root->GetTransform().Find(path.substr(slash + 1))) {
-                return &t->GetGameObject();
-            }
-        }
-        return nullptr;
+        return engine::testing::ObjectAtPath(path);
     }
-    static bool Shown(std::string_view path) {
-        engine::GameObject* go = Object(path);
-        return go && go->ActiveInHierarchy();
-    }
+    static bool Shown(std::string_view path) { return engine::testing::ShownAtPath(path); }
     static std::string PathOf(const engine::GameObject& go) {
         std::string path = go.Name();
         for (const engine::Transform* t = go.GetTransform().Parent(); t; t = t->Parent()) {

@@ -12,7 +12,6 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/platform/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/services/CalendarClock.h"
 #include "engine/services/DateTime.h"
@@ -22,6 +21,7 @@
 #include "game/level/Utils_.h"
 #include "game/weapons/WeaponTypesRegistration.h"
 #include "support/GameHarness.h"
+#include "support/OffscreenWindow.h"
 
 namespace range::testing {
 namespace {
@@ -38,17 +38,9 @@ struct Rgb {
 class Screens : public ::testing::TestWithParam<std::pair<int, int>> {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (!std::getenv("XDG_RUNTIME_DIR")) {
-            setenv("XDG_RUNTIME_DIR", "/tmp", 0);
-        }
         const auto [w, h] = GetParam();
-        engine::WindowOptions wo;
-        wo.width = w;
-        wo.height = h;
-        wo.hidden = true;
         std::string error;
-        window = engine::SdlWindow::Create(wo, error);
+        window = engine::testing::MakeOffscreenWindow(w, h, error);
         if (!window) {
             GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
         }

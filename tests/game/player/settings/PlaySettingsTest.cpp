@@ -24,6 +24,7 @@
 #include "game/level/Utils_.h"
 #include "game/weapons/WeaponTypesRegistration.h"
 #include "support/GameHarness.h"
+#include "support/ScenePath.h"
 #include "support/TempDir.h"
 
 namespace range::testing {
@@ -114,25 +115,8 @@ protected:
         game->RunSeconds(1.0);
     }
 
-    static GameObject* Object(std::string_view path) {
-        const size_t slash = path.find('/');
-        for (GameObject* root : engine::Runtime::Current().GetWorld().Roots()) {
-            if (root->Name() != path.substr(0, slash)) {
-                continue;
-            }
-            if (slash == std::string_view::npos) {
-                return root;
-            }
-            if (engine::Transform* t = root->GetTransform().Find(path.substr(slash + 1))) {
-                return &t->GetGameObject();
-            }
-        }
-        return nullptr;
-    }
-    static bool Shown(std::string_view path) {
-        GameObject* go = Object(path);
-        return go && go->ActiveInHierarchy();
-    }
+    static GameObject* Object(std::string_view path) { return engine::testing::ObjectAtPath(path); }
+    static bool Shown(std::string_view path) { return engine::testing::ShownAtPath(path); }
     static std::string TextOf(std::string_view path) {
         GameObject* go = Object(path);
         auto* text = go ? go->GetComponent<engine::Text>() : nullptr;
